@@ -1,0 +1,32 @@
+// The type model: the type of an operand is its last character, and seven tables
+// turn a type into register names, instruction texts and routine names.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace exprasm {
+
+// TypeIndex values.
+inline constexpr int kUntyped = 0;
+inline constexpr int kByte = 1;
+inline constexpr int kInteger = 2;
+inline constexpr int kLong = 3;
+inline constexpr int kString = 4;
+
+// Entries 0..3 of each table; entry 0 (untyped) is the empty text.
+using TypedTable = std::array<std::string, 4>;
+
+struct TypedTables {
+  TypedTable RegA, RegB, StackRegA, StackRegB, SignExtendOp, PowerRoutine, PushPattern;
+};
+
+// Fills entries 1..3 of the seven tables; entry 0 stays empty.
+void InitTypedTables(TypedTables& tables);
+
+// The 1-based position of the last character of `text` in "?%&$", else 0.
+// The empty text gives 1.
+int TypeIndexOf(std::string_view text);
+
+}  // namespace exprasm

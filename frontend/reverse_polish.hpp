@@ -1,0 +1,26 @@
+// Converts the infix token list into reverse Polish order with a stack of pending
+// operators, driven by the operator table.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "frontend/operator_table.hpp"
+#include "frontend/text_list.hpp"
+
+namespace exprasm {
+
+// The conversion's own storage; it lives for the whole run and is reset by every call.
+struct RpnState {
+  std::vector<std::string> OperatorStack;
+  int StackCount = 0;
+  // Set when a ")" met no matching "("; the generator reads it.
+  bool RpnFailed = false;
+};
+
+// Clears `RpnItems` and fills it from `Tokens`. An unmatched ")" appends CR LF and
+// "Error in Expression" to `OutputText` and sets `state.RpnFailed`.
+void ConvertToRpn(const OperatorTable& table, const TextList& Tokens, TextList& RpnItems,
+                  RpnState& state, std::string& OutputText);
+
+}  // namespace exprasm

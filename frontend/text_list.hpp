@@ -1,0 +1,25 @@
+// A list of texts indexed from 1, the form in which the stages of the compiler hand
+// their results on (Tokens, RpnItems). Entries past Count read as the empty text.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace exprasm {
+
+struct TextList {
+  // Entries[i - 1] holds entry i. Strings past Count are kept, so that a later
+  // Append can reuse their storage instead of allocating anew.
+  std::vector<std::string> Entries;
+  int Count = 0;
+
+  // Entry `index` (1-based); the empty text for any index outside 1..Count.
+  const std::string& At(int index) const;
+  // Stores `text` as entry Count + 1.
+  void Append(std::string_view text);
+  // Count becomes 0: every entry reads as the empty text again.
+  void Clear() { Count = 0; }
+};
+
+}  // namespace exprasm
