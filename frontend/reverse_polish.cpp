@@ -1,0 +1,110 @@
+// Converts the infix token list into reverse Polish order: a precedence conversion with
+// a stack of pending operators, plus fixed rules for parentheses, ",", the unary minus
+// and the prefix operators. The ":" that ends every line flushes the stack.
+#include "frontend/reverse_polish.hpp"
+
+#include <string_view>
+
+namespace exprasm {
+
+namespace {
+
+// Operators that wait on the stack for their operand instead of popping anything first.
+constexpr std::string_view kPrefixOperators[] = {
+    "NOT", "SIN", "COS", "TAN", "SQR", "EXP2", "EXP10", "LOG", "LOG2", "LOG10", "ABS", "-%",
+};
+
+bool IsPrefixOperator(std::string_view text) {
+  for (std::string_view prefix : kPrefixOperators) {
+    if (text == prefix) return true;
+  }
+  return false;
+}
+
+// The operations on OperatorStack. Entries above StackCount are kept so that a later
+// push reuses their storage.
+struct StackOps {
+  const OperatorTable& table;
+  RpnState& state;
+  std::string& OutputText;
+
+  void PushOperator(std::string_view text) {
+    const auto slot = static_cast<std::size_t>(state.StackCount);
+    if (slot < state.OperatorStack.size()) {
+      state.OperatorStack[slot].assign(text);
+    } else {
+      state.OperatorStack.emplace_back(text);
+    }
+    ++state.StackCount;
+  }
+
+  // The popped text; it stays valid until the next push. An empty stack reports the
+  // unmatched ")" and gives the empty text.
+  std::string_view PopOperator() {
+    if (state.StackCount == 0) {
+      OutputText += "\r\nError in Expression";
+      state.RpnFailed = true;
+      return {};
+    }
+    --state.StackCount;
+    return state.OperatorStack[static_cast<std::size_t>(state.StackCount)];
+  }
+
+  std::string_view Top() const {
+    return state.OperatorStack[static_cast<std::size_t>(state.StackCount - 1)];
+  }
+
+  int TopPrecedence() const {
+    return state.StackCount == 0 ? -1 : OperatorPrecedence(table, Top());
+  }
+};
+
+}  // namespace
+
+void ConvertToRpn(const OperatorTable& table, const TextList& Tokens, TextList& RpnItems,
+                  RpnState& state, std::string& OutputText) {
+  StackOps stack{table, state, OutputText};
+  state.StackCount = 0;
+  state.RpnFailed = false;
+  RpnItems.Clear();
+
+  const int TokenCount = Tokens.Count;
+  for (int j = 1; j <= TokenCount; ++j) {
+    // A view of the token; renaming a minus never changes Tokens.
+    std::string_view T = Tokens.At(j);
+    if (!IsOperator(table, T)) {
+      RpnItems.Append(T);
+      continue;
+    }
+    if (T == "(") {
+      stack.PushOperator(T);
+      continue;
+    }
+    if (T == ")") {
+      while (state.StackCount > 0 && stack.Top() != "(")
+        RpnItems.Append(stack.PopOperator());
+      stack.PopOperator();  // drops the "(", or reports that there was none
+      continue;
+    }
+    // A minus after an operand or after ")" takes two operands; any other minus is unary.
+    const bool binaryMinus =
+        T == "-" && j > 1 && (!IsOperator(table, Tokens.At(j - 1)) || Tokens.At(j - 1) == ")");
+    if (!binaryMinus) {
+      if (T == "-") {
+        stack.PushOperator("-%");
+        continue;
+      }
+      if (IsPrefixOperator(T)) {
+        stack.PushOperator(T);
+        continue;
+      }
+    }
+    const int precedence = OperatorPrecedence(table, T);
+    while (stack.TopPrecedence() >= precedence)
+      RpnItems.Append(stack.PopOperator());
+    if (T != ",") stack.PushOperator(T);
+  }
+  // No final emptying: the ":" of the line has already flushed the stack and stays on it.
+}
+
+}  // namespace exprasm

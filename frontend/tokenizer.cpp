@@ -1,0 +1,75 @@
+// Splits an expression line into tokens by character classes alone: runs of word
+// characters, single punctuation characters, and one or two relational characters.
+#include "frontend/tokenizer.hpp"
+
+namespace exprasm {
+
+namespace {
+
+enum class CharClass { Word, Blank, Single, Relational, Other };
+
+// Lower-case letters count as letters, as if the line had been upper-cased; the token
+// texts are still cut from the line unchanged.
+CharClass ClassOf(char c) {
+  if ((c >= '0' && c <= '9') || c == '.' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) {
+    return CharClass::Word;
+  }
+  switch (c) {
+    case ' ':
+      return CharClass::Blank;
+    case ',':
+    case '(':
+    case ')':
+    case '+':
+    case '-':
+    case '*':
+    case '/':
+    case '\\':
+    case '^':
+    case ':':
+      return CharClass::Single;
+    case '<':
+    case '>':
+    case '=':
+      return CharClass::Relational;
+    default:
+      // Type characters, tabs and the rest: inside a word they stay in its text, since
+      // the word is cut up to its delimiter; anywhere else they are lost.
+      return CharClass::Other;
+  }
+}
+
+}  // namespace
+
+void Tokenize(std::string_view ExprText, TextList& Tokens) {
+  Tokens.Clear();
+  bool InWord = false;
+  std::size_t WordStart = 0;
+  const std::size_t length = ExprText.size();
+  for (std::size_t i = 0; i < length; ++i) {
+    const CharClass cls = ClassOf(ExprText[i]);
+    if (cls == CharClass::Other) continue;
+    if (cls == CharClass::Word) {
+      if (!InWord) WordStart = i;
+      InWord = true;
+      continue;
+    }
+    // Every other class ends the word being collected.
+    if (InWord) Tokens.Append(ExprText.substr(WordStart, i - WordStart));
+    InWord = false;
+    if (cls == CharClass::Single) {
+      Tokens.Append(ExprText.substr(i, 1));
+    } else if (cls == CharClass::Relational) {
+      // Any two relational characters form one token; a third starts the next one.
+      if (i + 1 < length && ClassOf(ExprText[i + 1]) == CharClass::Relational) {
+        Tokens.Append(ExprText.substr(i, 2));
+        ++i;
+      } else {
+        Tokens.Append(ExprText.substr(i, 1));
+      }
+    }
+  }
+  // A word still being collected here is not emitted: the line always ends with ":".
+}
+
+}  // namespace exprasm
