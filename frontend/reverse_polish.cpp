@@ -81,8 +81,9 @@ void ConvertToRpn(const OperatorTable& table, const TextList& Tokens, TextList& 
       continue;
     }
     if (T == ")") {
-      while (state.StackCount > 0 && stack.Top() != "(")
+      while (state.StackCount > 0 && stack.Top() != "(") {
         RpnItems.Append(stack.PopOperator());
+      }
       stack.PopOperator();  // drops the "(", or reports that there was none
       continue;
     }
@@ -100,8 +101,9 @@ void ConvertToRpn(const OperatorTable& table, const TextList& Tokens, TextList& 
       }
     }
     const int precedence = OperatorPrecedence(table, T);
-    while (stack.TopPrecedence() >= precedence)
+    while (stack.TopPrecedence() >= precedence) {
       RpnItems.Append(stack.PopOperator());
+    }
     if (T != ",") stack.PushOperator(T);
   }
   // No final emptying: the ":" of the line has already flushed the stack and stays on it.
