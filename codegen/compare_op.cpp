@@ -1,0 +1,68 @@
+// The comparison template ">", "<", "=", "<>": CMP, a set-on-condition into AL, and
+// the widening of that byte to the operands' type. Its messages, unlike those of the
+// other templates, do not begin with "'": that is the program's output format.
+#include "codegen/templates.hpp"
+
+namespace exprasm {
+
+void EmitCompareOp(GeneratorContext& ctx, std::string_view SetText) {
+  GeneratorState& state = ctx.State;
+  const TypedTables& types = ctx.Types;
+
+  // Both types come from the entries, whatever the accumulator holds.
+  const int tR = EntryType(state, 0);
+  const int tL = EntryType(state, 1);
+  if (tR != tL) {
+    EmitLine(ctx, "Error !:Varables must be of the same type");
+    return;
+  }
+  if (tR == kString) return;
+  if (tR == kUntyped) EmitLine(ctx, "Must have type character at end of varable !");
+  const int t = tR;
+
+  const std::string& marker = Typed(types.PushPattern, t);
+  const std::string& regA = Typed(types.RegA, t);
+  const std::string& regB = Typed(types.RegB, t);
+  const std::string& R = PopOperand(state);
+  const std::string& L = PopOperand(state);
+
+  std::string_view source;
+  if (state.AccBusy == 1 && state.PendingOperand == 1) {
+    source = R;
+    state.PendingOperand = 0;
+  } else if (state.AccBusy == 1 && SetText == "! SETE " && L != marker) {
+    // Equality does not depend on the order: compare the accumulator with L in place.
+    source = L;
+  } else if (state.AccBusy == 1) {
+    EmitLine(ctx, "! MOV   ", regB, ", ", regA);
+    if (L == marker) {
+      EmitLine(ctx, "! POP   ", Typed(types.StackRegA, t));
+    } else {
+      EmitLine(ctx, "! MOV   ", regA, ", ", L);
+    }
+    source = regB;
+  } else {
+    // A saved right value lies above a saved left value, so it is popped first.
+    if (R == marker) {
+      EmitLine(ctx, "! POP   ", Typed(types.StackRegB, t));
+      source = regB;
+    } else {
+      source = R;
+    }
+    if (L == marker) {
+      EmitLine(ctx, "! POP   ", Typed(types.StackRegA, t));
+    } else {
+      EmitLine(ctx, "! MOV   ", regA, ", ", L);
+    }
+    MarkAccumulatorLoaded(state, R);
+  }
+
+  // The CMP line names the accumulator by its stack name: "AX" also for bytes.
+  EmitLine(ctx, "! CMP   ", Typed(types.StackRegA, t), ", ", source);
+  EmitLine(ctx, SetText, " AL");
+  if (t == kInteger) EmitLine(ctx, "! MOV   AH, 0");
+  if (t == kLong) EmitLine(ctx, "! MOVZX EAX, AL");
+  PushAccMarker(ctx, t);
+}
+
+}  // namespace exprasm
