@@ -36,6 +36,10 @@ struct ScreenCase {
   int CursorRow, CursorColumn;
 };
 
+void PrintTo(const ScreenCase& c, std::ostream* os) {
+  *os << c.Name;
+}
+
 const ScreenCase kScreenCases[] = {
     {"PrintAdvances", {PrintText("ab")}, {"ab   ", "     ", "     "}, 1, 3},
     {"LastColumnMovesToNextRowAtOnce", {PrintText("abcde")}, {"abcde", "     ", "     "}, 2, 1},
