@@ -1,0 +1,203 @@
+// The one-line compiler: an edited line in, upper-cased with its end mark, through the
+// front end and the generator, and the generated text out; state reused from line to line.
+#include "codegen/expression_compiler.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "generator_fixture.hpp"
+
+namespace exprasm::testing {
+namespace {
+
+std::string JoinList(const TextList& list) {
+  std::string line;
+  for (int i = 1; i <= list.Count; ++i)
+    line += (i > 1 ? " " : "") + list.At(i);
+  return line;
+}
+
+class ExpressionCompiler : public ::testing::Test {
+ protected:
+  ExpressionCompiler() { LoadCompilerTables(tables_); }
+
+  CompilerTables tables_;
+  CompilerState state_;
+};
+
+TEST_F(ExpressionCompiler, CompilesTheRoadOfOneExpression) {
+  CompileExpression(tables_, "a%+b%*3%", state_);
+  EXPECT_EQ(state_.ExprText, "A%+B%*3%:");
+  EXPECT_EQ(JoinList(state_.Tokens), "A% + B% * 3% :");
+  EXPECT_EQ(JoinList(state_.RpnItems), "A% B% 3% * +");
+  EXPECT_EQ(state_.OutputText,
+            "\r\n! MOV   AX, B%\r\n! IMUL  AX, 3%\r\n! MOV   BX, AX\r\n! MOV   AX, A%"
+            "\r\n! ADD   AX, BX");
+  EXPECT_FALSE(state_.ExprError);
+  EXPECT_TRUE(state_.ScreenMessages.empty());
+}
+
+TEST_F(ExpressionCompiler, CompilesLines) {
+  struct Case {
+    const char* Line;
+    Lines Output;
+    bool ExprError;
+    std::vector<std::string> Screen{};
+  };
+  const Case kCases[] = {
+      // NOT takes one operand: the sum is saved in front of it.
+      {"A% + B% AND NOT C%",
+       {"! MOV   AX, A%", "! ADD   AX, B%", "! PUSH  AX", "! MOV  AX, C%", "! NOT   AX",
+        "! MOV   BX, AX", "! POP   AX", "! AND   AX, BX"},
+       false},
+      {"(a% + b%) * 3%", {"! MOV   AX, A%", "! ADD   AX, B%", "! IMUL  AX, 3%"}, false},
+      {"a% = b% or c% < d%",
+       {"! MOV   AX, A%", "! CMP   AX, B%", "! SETE  AL", "! MOV   AH, 0", "! PUSH  AX",
+        "! MOV   AX, C%", "! CMP   AX, D%", "! SETL  AL", "! MOV   AH, 0", "! MOV   BX, AX",
+        "! POP   AX", "! OR    AX, BX"},
+       false},
+      {"-a% ^ 2%",
+       With({"! MOV  AX, A%", "! NEG   AX", "! PUSH  AX", "! PUSH  2%", "! CALL  IntegerExp"},
+            kIntegerRoutine),
+       false},
+      {"abs(x&) - 1&",
+       {"! MOV  EAX, X&", "! CMP  EAX,0", "! JG  AbsDone1", "! NEG  EAX",
+        "AbsDone1:", "! SUB   EAX, 1&"},
+       false},
+      {"a% + b&", {}, false, {"Error !:Varables must be of the same type"}},
+      // An unmatched ")" is flagged when the first operator item is dispatched ...
+      {"A% + B%)", {"Error in Expression", "! MOV   AX, A%", "! ADD   AX, B%"}, true},
+      // ... and not at all when there is none.
+      {"A%)", {"Error in Expression"}, false},
+      {"", {}, false},
+      {"a%", {}, false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.Line);
+    CompilerState state;
+    CompileExpression(tables_, c.Line, state);
+    EXPECT_EQ(LinesOf(state.OutputText), c.Output);
+    EXPECT_EQ(state.OutputText, TextOf(c.Output));
+    EXPECT_EQ(state.ExprError, c.ExprError);
+    EXPECT_EQ(state.ScreenMessages, c.Screen);
+  }
+}
+
+TEST_F(ExpressionCompiler, UpperCasesLettersAndTheSevenCodePageLetters) {
+  struct Case {
+    unsigned char In, Out;
+  };
+  const Case kCases[] = {
+      {'a', 'A'},
+      {'m', 'M'},
+      {'z', 'Z'},
+      {'A', 'A'},
+      {'%', '%'},
+      {'0', '0'},
+      {'{', '{'},
+      {'`', '`'},
+      {132, 142},
+      {148, 153},
+      {129, 154},
+      {130, 144},
+      {164, 165},
+      {134, 143},
+      {135, 128},
+      // Capitals and other letters of the code page stay as they are.
+      {142, 142},
+      {153, 153},
+      {128, 128},
+      {160, 160},
+      {131, 131},
+      {255, 255},
+      {0, 0},
+  };
+  for (const Case& c : kCases) {
+    EXPECT_EQ(static_cast<unsigned char>(UpperCaseChar(static_cast<char>(c.In))), c.Out)
+        << static_cast<int>(c.In);
+  }
+  CompileExpression(tables_, "\x84x\x94 + \x81\x82\xa4\x86\x87 ", state_);
+  EXPECT_EQ(state_.ExprText, "\x8eX\x99 + \x9a\x90\xa5\x8f\x80 :");
+}
+
+// A second compile from reused state gives the same bytes as one from fresh state;
+// only the ABS labels go on counting over the run.
+TEST_F(ExpressionCompiler, ReusedStateGivesTheSameTextAsFreshState) {
+  const char* const kLines[] = {
+      "a% ^ b% ^ c%",
+      "x? + y?",
+      "a% + b%)",
+      "abs(a%) + abs(b%)",
+      "(a& + b&) * (c& - d&)",
+      "a% + b&",
+      "not a% xor b% - c%",
+      "-(a? - b?) \\ 2?",
+      "a% ^ b% ^ c%",
+      "abs(a%) + abs(b%)",
+      "",
+      "x? + y?",
+  };
+  CompilerState reused;
+  for (const char* line : kLines) {
+    SCOPED_TRACE(line);
+    CompilerState fresh;
+    fresh.Generator.AbsLabelCount = reused.Generator.AbsLabelCount;
+    CompileExpression(tables_, line, reused);
+    CompileExpression(tables_, line, fresh);
+    EXPECT_EQ(reused.ExprText, fresh.ExprText);
+    EXPECT_EQ(reused.OutputText, fresh.OutputText);
+    EXPECT_EQ(reused.ExprError, fresh.ExprError);
+    EXPECT_EQ(reused.ScreenMessages, fresh.ScreenMessages);
+    EXPECT_EQ(JoinList(reused.RpnItems), JoinList(fresh.RpnItems));
+  }
+  EXPECT_EQ(reused.Generator.AbsLabelCount, 4);
+}
+
+TEST_F(ExpressionCompiler, NumbersAbsLabelsOverTheRun) {
+  CompileExpression(tables_, "abs(a%)", state_);
+  CompileExpression(tables_, "abs(b&)", state_);
+  EXPECT_EQ(LinesOf(state_.OutputText),
+            (Lines{"! MOV  EAX, B&", "! CMP  EAX,0", "! JG  AbsDone2", "! NEG  EAX", "AbsDone2:"}));
+}
+
+TEST_F(ExpressionCompiler, LoadsTheOperatorTableOnlyOnce) {
+  CompilerTables tables;
+  LoadCompilerTables(tables);
+  const int rows = tables.Operators.OpCount;
+  LoadCompilerTables(tables);
+  EXPECT_EQ(tables.Operators.OpCount, rows);
+  EXPECT_EQ(tables.Operators.OpToken.size(), tables_.Operators.OpToken.size());
+  EXPECT_EQ(tables.Types.RegA[kLong], "EAX");
+}
+
+// No capacity limit: thousands of tokens, and an operand stack thousands deep.
+TEST_F(ExpressionCompiler, CompilesVeryLongExpressions) {
+  constexpr int kTerms = 3000;
+
+  std::string sum = "a%";
+  for (int i = 1; i < kTerms; ++i)
+    sum += "+b%";
+  CompileExpression(tables_, sum, state_);
+  EXPECT_EQ(state_.Tokens.Count, 2 * kTerms);
+  Lines added = {"! MOV   AX, A%"};
+  added.insert(added.end(), kTerms - 1, "! ADD   AX, B%");
+  EXPECT_EQ(state_.OutputText, TextOf(added));
+
+  // a% - (a% - (a% - ...)): every operand waits on OperandStack until the ")" run.
+  std::string nested;
+  for (int i = 1; i < kTerms; ++i)
+    nested += "a%-(";
+  nested += "b%" + std::string(kTerms - 1, ')');
+  CompileExpression(tables_, nested, state_);
+  EXPECT_EQ(state_.RpnItems.Count, 2 * kTerms - 1);
+  Lines subtracted = {"! MOV   AX, A%", "! SUB   AX, B%"};
+  for (int i = 2; i < kTerms; ++i) {
+    subtracted.insert(subtracted.end(), {"! MOV   BX, AX", "! MOV   AX, A%", "! SUB   AX, BX"});
+  }
+  EXPECT_EQ(state_.OutputText, TextOf(subtracted));
+  EXPECT_FALSE(state_.ExprError);
+}
+
+}  // namespace
+}  // namespace exprasm::testing

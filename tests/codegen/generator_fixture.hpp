@@ -1,0 +1,181 @@
+// Test helpers for the code generator: reverse Polish items written as one line of
+// texts separated by blanks, a generated text written as its lines, and a fixture that
+// walks items with GenerateCode over state that lives as long as the test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "codegen/expression_compiler.hpp"
+#include "codegen/generator.hpp"
+#include "codegen/generator_context.hpp"
+
+namespace exprasm::testing {
+
+using Lines = std::vector<std::string>;
+
+// The items of a line such as "A% B% +"; no item contains a blank.
+inline TextList ItemsOf(std::string_view line) {
+  TextList list;
+  while (!line.empty()) {
+    const std::size_t blank = line.find(' ');
+    list.Append(line.substr(0, blank));
+    line = blank == std::string_view::npos ? std::string_view() : line.substr(blank + 1);
+  }
+  return list;
+}
+
+// The generated text of `lines`: CR LF before every line, nothing after the last.
+inline std::string TextOf(const Lines& lines) {
+  std::string text;
+  for (const std::string& line : lines)
+    text += "\r\n" + line;
+  return text;
+}
+
+// The lines of a generated text; a text that does not start with CR LF yields a first
+// line marked "<no CR LF>", so that a missing line break shows in the comparison.
+inline Lines LinesOf(std::string_view text) {
+  Lines lines;
+  if (text.empty()) return lines;
+  if (!text.starts_with("\r\n")) lines.push_back("<no CR LF>");
+  std::size_t start = text.starts_with("\r\n") ? 2 : 0;
+  while (true) {
+    const std::size_t end = text.find("\r\n", start);
+    lines.emplace_back(text.substr(start, end - start));
+    if (end == std::string_view::npos) break;
+    start = end + 2;
+  }
+  return lines;
+}
+
+// The state of the accumulator after a walk: free, busy or pending, and kFreePending
+// for a pending flag left set while the accumulator is free.
+enum class Acc { kFree, kBusy, kPending, kFreePending };
+
+inline Acc AccOf(const GeneratorState& state) {
+  if (state.AccBusy == 0) return state.PendingOperand == 1 ? Acc::kFreePending : Acc::kFree;
+  return state.PendingOperand == 1 ? Acc::kPending : Acc::kBusy;
+}
+
+inline std::ostream& operator<<(std::ostream& out, Acc acc) {
+  const char* const kNames[] = {"free", "busy", "pending", "free with PendingOperand 1"};
+  return out << kNames[static_cast<int>(acc)];
+}
+
+// One walk of reverse Polish items and everything it leaves behind.
+struct WalkCase {
+  const char* Items;
+  Lines Output;                       // every generated line, in order
+  std::vector<std::string> Stack;     // OperandStack from the bottom after the walk
+  Acc State;                          // the accumulator after the walk
+  std::vector<std::string> Screen{};  // messages for the screen
+};
+
+class GeneratorTest : public ::testing::Test {
+ protected:
+  GeneratorTest() { LoadCompilerTables(tables_); }
+
+  // One generation, as the driver of an expression runs it: fresh outputs, the
+  // generator state kept from the previous walk.
+  void Generate(std::string_view items, bool RpnFailed = false) {
+    output_.clear();
+    screen_.clear();
+    exprError_ = false;
+    GenerateCode(tables_.Operators, tables_.Types, ItemsOf(items), RpnFailed, state_, output_,
+                 exprError_, screen_);
+  }
+
+  std::vector<std::string> Stack() const {
+    return {state_.OperandStack.begin(), state_.OperandStack.begin() + state_.OperandCount};
+  }
+
+  // Walks the case's items from a fresh generator state and checks all it leaves.
+  void ExpectWalk(const WalkCase& c) {
+    SCOPED_TRACE(c.Items);
+    state_ = GeneratorState{};
+    Generate(c.Items);
+    EXPECT_EQ(LinesOf(output_), c.Output);
+    EXPECT_EQ(output_, TextOf(c.Output));
+    EXPECT_EQ(Stack(), c.Stack);
+    EXPECT_EQ(AccOf(state_), c.State);
+    EXPECT_EQ(screen_, c.Screen);
+    EXPECT_FALSE(exprError_);
+  }
+
+  // A context over the fixture's state, for calling a template directly on a stack
+  // prepared by the test.
+  GeneratorContext Context() {
+    return {tables_.Operators, tables_.Types, state_, output_, screen_, false, exprError_};
+  }
+  void SetStack(const std::vector<std::string>& entries) {
+    state_ = GeneratorState{};
+    for (const std::string& entry : entries)
+      PushOperand(state_, entry);
+  }
+
+  CompilerTables tables_;
+  GeneratorState state_;
+  std::string output_;
+  bool exprError_ = false;
+  std::vector<std::string> screen_;
+};
+
+inline const char kTypeMismatch[] = "Error !:Varables must be of the same type";
+inline const char kUntypedComment[] = "'Must have type character at end of varable !";
+
+// The power routines as the generated text carries them after an expression.
+// clang-format off
+inline const Lines kByteRoutine = {
+    "ByteExp:",
+    "! PUSH BP",
+    "! MOV  BP,SP",
+    "! MOV  CX,[BP + 6]",
+    "! MOV  AX,[BP + 8]",
+    "! MOV  AH,0",
+    "! MOV  CH,0",
+    "! DEC  CX",
+    "ByteExp1:",
+    "! MUL  AL,AL",
+    "! LOOP ByteExp1",
+    "! POP  BP",
+    "! RETF 4",
+};
+inline const Lines kIntegerRoutine = {
+    "IntegerExp:",
+    "! PUSH BP",
+    "! MOV  BP,SP",
+    "! MOV  CX,[BP + 6]",
+    "! MOV  AX,[BP + 8]",
+    "! DEC  CX",
+    "IntegerExp1:",
+    "! MUL  AX,AX",
+    "! LOOP IntegerExp1",
+    "! POP  BP",
+    "! RETF 4",
+};
+inline const Lines kLongRoutine = {
+    "LongExp:",
+    "! PUSH EBP",
+    "! MOV  EBP,ESP",
+    "! MOV  ECX,[EBP + 6]",
+    "! MOV  EAX,[EBP + 10]",
+    "! DEC  ECX",
+    "LongExp1:",
+    "! MUL  EAX,EAX",
+    "! LOOP LongExp1",
+    "! POP  EBP",
+    "! RETF 8",
+};
+// clang-format on
+
+// `lines` followed by `routine`.
+inline Lines With(Lines lines, const Lines& routine) {
+  lines.insert(lines.end(), routine.begin(), routine.end());
+  return lines;
+}
+
+}  // namespace exprasm::testing
