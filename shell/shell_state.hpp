@@ -1,0 +1,40 @@
+// The program-wide state of the shell and the four platform services it works on. The
+// program's entry owns both and hands them by reference to every routine, so that each
+// routine runs on the terminal and, in the tests, on the in-memory stand-ins alike.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "codegen/expression_compiler.hpp"
+#include "platform/clipboard_service.hpp"
+#include "platform/console.hpp"
+#include "platform/keyboard.hpp"
+#include "platform/standard_output.hpp"
+
+namespace exprasm {
+
+// The line separator of every joined text and of the framing on standard output.
+inline constexpr std::string_view kCrLf = "\r\n";
+
+struct ShellState {
+  // The edit buffer: 64 blanks at the first prompt, afterwards the previous line as typed.
+  std::string InputTemplate;
+  // The key that ended the last edit: a character code 1..255, or minus the scan code of an
+  // extended key.
+  std::int16_t LastKey = 0;
+  // The last key read by WaitForKey: one byte, or NUL followed by the scan code.
+  std::string KeyText;
+  CompilerTables Tables;
+  CompilerState Compiler;
+};
+
+struct ShellDevices {
+  Console& Screen;
+  Keyboard& Keys;
+  StandardOutput& Output;
+  ClipboardService& Clipboard;
+};
+
+}  // namespace exprasm
