@@ -53,24 +53,28 @@ void PrintCentered(Console& screen, int row, std::string_view text) {
 
 void DrawBox(Console& screen, int foreground, int background, int shadow, int top, int left,
              int innerRows, int width) {
-  // The shadow cell of a row stands where the cursor is after the row: left + width.
+  // The shadow cell of a row stands where the cursor is after the row: left + width. On a
+  // screen too narrow for it the shadow is cut at the right edge, so that it never lands on
+  // the frame or wraps onto the next row.
   const int shadowColumn = left + width;
+  const bool shadowCellFits = shadow != 0 && shadowColumn <= screen.ScreenWidth();
   PrintAtColored(screen, foreground, background, top, left,
                  FrameRow(kCornerTopLeft, kHorizontal, kCornerTopRight, width));
   for (int row = top + 1; row <= top + innerRows; ++row) {
     PrintAtColored(screen, foreground, background, row, left,
                    FrameRow(kVertical, ' ', kVertical, width));
-    if (shadow != 0)
+    if (shadowCellFits)
       PrintAtColored(screen, kShadowForeground, kShadowBackground, row, shadowColumn, " ");
   }
   const int bottom = top + innerRows + 1;
   PrintAtColored(screen, foreground, background, bottom, left,
                  FrameRow(kCornerBottomLeft, kHorizontal, kCornerBottomRight, width));
-  if (shadow != 0) {
+  if (shadowCellFits)
     PrintAtColored(screen, kShadowForeground, kShadowBackground, bottom, shadowColumn, " ");
+  const int shadowRowWidth = std::min(width, screen.ScreenWidth() - left);
+  if (shadow != 0 && shadowRowWidth > 0)
     PrintAtColored(screen, kShadowForeground, kShadowBackground, bottom + 1, left + 1,
-                   std::string(static_cast<std::size_t>(std::max(width, 0)), ' '));
-  }
+                   std::string(static_cast<std::size_t>(shadowRowWidth), ' '));
 }
 
 void DrawCenteredBox(Console& screen, int foreground, int background, int shadow, int top,

@@ -174,6 +174,30 @@ TEST(DrawBoxTest, ShadowIsOneRowLowerAndOneColumnRight) {
                });
 }
 
+// A box as wide as the screen: the shadow is cut at the right edge instead of overwriting
+// the frame or wrapping onto the next row.
+TEST(DrawBoxTest, ShadowIsCutAtTheRightEdge) {
+  MemoryConsole screen(8, 6);
+  DrawBox(screen, 0, 7, 1, 1, 1, 2, 8);
+  ExpectScreen(screen,
+               {
+                   "╔══════╗",
+                   "║      ║",
+                   "║      ║",
+                   "╚══════╝",
+                   "        ",
+                   "        ",
+               },
+               {
+                   "BBBBBBBB",
+                   "BBBBBBBB",
+                   "BBBBBBBB",
+                   "BBBBBBBB",
+                   ".SSSSSSS",
+                   "........",
+               });
+}
+
 TEST(CenterColumnTest, RoundsHalvesUp) {
   struct Case {
     int ScreenWidth;
