@@ -323,8 +323,7 @@ TEST(KeyDecoder, AnyBytesGiveOnlyPcKeys) {
   KeyDecoder decoder;
   std::vector<std::string> keys;
   unsigned state = 12345;
-  const std::string alphabet =
-      std::string("\x1b[O;0123456789~ABCDHFPQRSZ[a\r\x7f\xC3\xA4\xE2\x82\xAC\xF0", 38);
+  const std::string alphabet = "\x1b[O;0123456789~ABCDHFPQRSZ[a\r\x7f\xC3\xA4\xE2\x82\xAC\xF0";
   for (int i = 0; i < 200000; ++i) {
     state = state * 1103515245 + 12345;
     unsigned pick = (state >> 16) % (alphabet.size() + 20);
@@ -341,7 +340,8 @@ TEST(KeyDecoder, AnyBytesGiveOnlyPcKeys) {
     } else {
       ASSERT_EQ(key.size(), 2u);
       EXPECT_EQ(key[0], '\0');
-      EXPECT_NE(key[1], '\0');
+      int scanCode = static_cast<unsigned char>(key[1]);
+      EXPECT_TRUE(scanCode >= 1 && scanCode <= 165) << scanCode;
     }
   }
 }
