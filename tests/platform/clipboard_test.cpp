@@ -1,0 +1,156 @@
+// The terminal's clipboard service: base64, the clipboard text in UTF-8, the OSC 52
+// bytes, and the choice of the desktop's clipboard tool.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/base64.hpp"
+#include "platform/desktop_clipboard.hpp"
+#include "platform/terminal_clipboard.hpp"
+
+namespace exprasm {
+namespace {
+
+struct Base64Case {
+  std::string Bytes;
+  std::string Encoded;
+};
+
+// The test vectors of RFC 4648, and bytes beyond ASCII.
+const Base64Case kBase64Cases[] = {
+    {"", ""},
+    {"f", "Zg=="},
+    {"fo", "Zm8="},
+    {"foo", "Zm9v"},
+    {"foob", "Zm9vYg=="},
+    {"fooba", "Zm9vYmE="},
+    {"foobar", "Zm9vYmFy"},
+    {std::string("\0\xFF\xFE", 3), "AP/+"},
+    {"\xFB\xEF", "++8="},
+};
+
+TEST(Base64, EncodesTheTestVectors) {
+  for (const Base64Case& c : kBase64Cases)
+    EXPECT_EQ(EncodeBase64(c.Bytes), c.Encoded) << c.Bytes;
+}
+
+// The text as the export hands it over: followed by its NUL.
+std::string WithNul(const char* text) {
+  return std::string(text) + '\0';
+}
+
+struct ClipboardTextCase {
+  const char* Name;
+  std::string Data;  // as the export hands it over, NUL included
+  std::string Utf8;
+};
+
+const ClipboardTextCase kClipboardTextCases[] = {
+    {"LinesJoinedWithLf", WithNul("\r\n! MOV  AX,A%\r\n! ADD  AX,B%"),
+     "\n! MOV  AX,A%\n! ADD  AX,B%"},
+    {"OnlyCrLf", WithNul("\r\n"), "\n"},
+    {"GlyphsAsUtf8", WithNul("\r\n'\x84\x01"), "\n'ä☺"},
+    {"LoneCrAndLfAreGlyphs", WithNul("a\rb\nc"), "a♪b◙c"},
+    {"CrAtTheEndIsAGlyph", WithNul("a\r"), "a♪"},
+    {"WithoutNul", "ab", "ab"},
+};
+
+TEST(ClipboardUtf8, ConvertsTheExportedText) {
+  for (const ClipboardTextCase& c : kClipboardTextCases) {
+    EXPECT_EQ(ClipboardUtf8(c.Data, static_cast<std::uint32_t>(c.Data.size())), c.Utf8) << c.Name;
+  }
+}
+
+TEST(ClipboardUtf8, TakesNoMoreThanTheSize) {
+  EXPECT_EQ(ClipboardUtf8(WithNul("abc"), 2), "ab");
+}
+
+TEST(ClipboardControlString, IsOsc52WithBase64) {
+  EXPECT_EQ(ClipboardControlString("\n! MOV  AX,A%"), "\x1b]52;c;CiEgTU9WICBBWCxBJQ==\x07");
+  EXPECT_EQ(ClipboardControlString(""), "\x1b]52;c;\x07");
+}
+
+TEST(TerminalClipboard, SendsOsc52AndAnswersSuccess) {
+  // No desktop tool for this test: the text goes to the terminal only.
+  unsetenv("WAYLAND_DISPLAY");
+  unsetenv("DISPLAY");
+  std::string written;
+  TerminalConsole console(
+      GlyphEncoding::kUtf8,
+      [] {
+        return ScreenSize{80, 25};
+      },
+      [&written](std::string_view bytes) { written += bytes; });
+  TerminalClipboard clipboard(console);
+  EXPECT_NE(clipboard.Open(), 0);
+  EXPECT_NE(clipboard.Empty(), 0);
+  EXPECT_NE(clipboard.Close(), 0);
+  std::string data("\r\n\x84%\0", 5);
+  EXPECT_NE(clipboard.SetData(kClipboardOemText, data, 5), 0);
+  EXPECT_EQ(written, "\x1b]52;c;CsOkJQ==\x07");  // "\nä%"
+}
+
+struct ToolCase {
+  const char* Name;
+  std::map<std::string, std::string> Environment;
+  std::vector<std::string> Installed;
+  std::vector<std::string> Tool;
+};
+
+const ToolCase kToolCases[] = {
+    {"Wayland",
+     {{"WAYLAND_DISPLAY", "wayland-0"}, {"DISPLAY", ":0"}},
+     {"wl-copy", "xclip"},
+     {"wl-copy"}},
+    {"WaylandWithoutWlCopyUsesX",
+     {{"WAYLAND_DISPLAY", "wayland-0"}, {"DISPLAY", ":0"}},
+     {"xclip"},
+     {"xclip", "-selection", "clipboard"}},
+    {"X", {{"DISPLAY", ":0"}}, {"wl-copy", "xclip", "xsel"}, {"xclip", "-selection", "clipboard"}},
+    {"XWithXselOnly", {{"DISPLAY", ":0"}}, {"xsel"}, {"xsel", "--clipboard", "--input"}},
+    {"NoDisplay", {}, {"wl-copy", "xclip", "xsel"}, {}},
+    {"EmptyDisplay", {{"DISPLAY", ""}}, {"xclip"}, {}},
+    {"NoTool", {{"WAYLAND_DISPLAY", "wayland-0"}, {"DISPLAY", ":0"}}, {}, {}},
+};
+
+TEST(ChooseClipboardTool, ByDisplayAndPath) {
+  for (const ToolCase& c : kToolCases) {
+    auto environment = [&c](const char* name) -> const char* {
+      auto it = c.Environment.find(name);
+      return it == c.Environment.end() ? nullptr : it->second.c_str();
+    };
+    auto onPath = [&c](const std::string& name) {
+      return std::find(c.Installed.begin(), c.Installed.end(), name) != c.Installed.end();
+    };
+    EXPECT_EQ(ChooseClipboardTool(environment, onPath), c.Tool) << c.Name;
+  }
+}
+
+TEST(IsOnPath, FindsExecutableFilesOnly) {
+  char pattern[] = "/tmp/exprasm-path-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  std::string directory = pattern;
+  std::ofstream(directory + "/tool") << "#!/bin/sh\n";
+  chmod((directory + "/tool").c_str(), 0755);
+  std::ofstream(directory + "/plain") << "text\n";
+  mkdir((directory + "/folder").c_str(), 0755);
+  std::string path = "/nonexistent::" + directory;
+  EXPECT_TRUE(IsOnPath("tool", path.c_str()));
+  EXPECT_FALSE(IsOnPath("plain", path.c_str()));
+  EXPECT_FALSE(IsOnPath("folder", path.c_str()));
+  EXPECT_FALSE(IsOnPath("missing", path.c_str()));
+  EXPECT_FALSE(IsOnPath("tool", nullptr));
+  unlink((directory + "/tool").c_str());
+  unlink((directory + "/plain").c_str());
+  rmdir((directory + "/folder").c_str());
+  rmdir(directory.c_str());
+}
+
+}  // namespace
+}  // namespace exprasm

@@ -1,0 +1,114 @@
+// The terminal keyboard on a pipe in place of the terminal: keys decoded from the
+// bytes, the escape wait, polling without blocking and a terminal that has gone.
+#include "platform/terminal_keyboard.hpp"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+
+#include "platform/memory_platform.hpp"
+#include "platform/runtime_failure.hpp"
+
+namespace exprasm {
+namespace {
+
+// The pipe is made before the keyboard that reads from it.
+struct Pipe {
+  Pipe() {
+    if (pipe(Fds) != 0) Fds[0] = Fds[1] = -1;
+  }
+  int Fds[2];
+};
+
+class TerminalKeyboardTest : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_GE(fds_[0], 0); }
+  void TearDown() override {
+    close(fds_[0]);
+    if (fds_[1] >= 0) close(fds_[1]);
+  }
+  void Type(const std::string& bytes) {
+    ASSERT_EQ(write(fds_[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+  void HangUp() {
+    close(fds_[1]);
+    fds_[1] = -1;
+  }
+
+  Pipe pipe_;
+  int* fds_ = pipe_.Fds;
+  MemoryConsole console_;
+  TerminalKeyboard keyboard_{fds_[0], console_};
+};
+
+TEST_F(TerminalKeyboardTest, ReadKeyDecodesWhatArrives) {
+  Type("a\x1b[21;5~\x1b[D");
+  std::string key;
+  keyboard_.ReadKey(key);
+  EXPECT_EQ(key, "a");
+  keyboard_.ReadKey(key);
+  EXPECT_EQ(key, std::string("\0g", 2));  // Ctrl+F10, scan code 103
+  keyboard_.ReadKey(key);
+  EXPECT_EQ(key, std::string("\0K", 2));  // Left, 75
+}
+
+TEST_F(TerminalKeyboardTest, ReadKeyFlushesTheScreenFirst) {
+  Type("x");
+  std::string key;
+  keyboard_.ReadKey(key);
+  EXPECT_EQ(console_.FlushCount(), 1);
+}
+
+TEST_F(TerminalKeyboardTest, ALoneEscIsTheKeyEscAfterTheWait) {
+  Type("\x1b");
+  auto start = std::chrono::steady_clock::now();
+  std::string key;
+  keyboard_.ReadKey(key);
+  auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(key, "\x1b");
+  EXPECT_GE(waited, std::chrono::milliseconds(KeyDecoder::kEscapeWaitMs - 5));
+  EXPECT_LT(waited, std::chrono::milliseconds(1000));
+}
+
+TEST_F(TerminalKeyboardTest, PollKeyNeverWaits) {
+  std::string key;
+  EXPECT_FALSE(keyboard_.PollKey(key));
+  Type("\x1b");
+  EXPECT_FALSE(keyboard_.PollKey(key));  // the escape wait has not run out yet
+  usleep((KeyDecoder::kEscapeWaitMs + 10) * 1000);
+  EXPECT_TRUE(keyboard_.PollKey(key));
+  EXPECT_EQ(key, "\x1b");
+  Type("\xC3\xA4q");
+  EXPECT_TRUE(keyboard_.PollKey(key));
+  EXPECT_EQ(key, "\x84");
+  EXPECT_TRUE(keyboard_.PollKey(key));
+  EXPECT_EQ(key, "q");
+  EXPECT_FALSE(keyboard_.PollKey(key));
+}
+
+TEST_F(TerminalKeyboardTest, DiscardPendingDropsDecodedAndPartialKeys) {
+  Type("ab\x1b[2");
+  std::string key;
+  EXPECT_TRUE(keyboard_.PollKey(key));
+  keyboard_.DiscardPending();  // "b" and the partial sequence are gone
+  Type("~c");
+  keyboard_.ReadKey(key);
+  EXPECT_EQ(key, "~");
+}
+
+TEST_F(TerminalKeyboardTest, ATerminalThatHasGoneIsAFailure) {
+  HangUp();
+  std::string key;
+  try {
+    keyboard_.ReadKey(key);
+    FAIL() << "ReadKey returned on a terminal that has gone";
+  } catch (const RuntimeFailure& failure) {
+    EXPECT_EQ(failure.Code(), kDeviceIoError);
+  }
+}
+
+}  // namespace
+}  // namespace exprasm
