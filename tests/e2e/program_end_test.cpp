@@ -1,0 +1,188 @@
+// How the program ends and what it leaves behind: Esc, signals from outside, a full disk, and
+// a terminal it cannot work with. Every way out leaves the terminal as it found it.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <algorithm>
+
+#include "input_box_screen.hpp"
+#include "pty_session.hpp"
+#include "redirected_session.hpp"
+
+namespace exprasm::e2e {
+namespace {
+
+// The terminal's modes after the program: line mode as before, and after the last time the
+// cursor was hidden, the colours reset, the default cursor shape and the cursor shown.
+void ExpectTerminalRestored(PtySession& session) {
+  EXPECT_TRUE(SameLineSettings(session.CurrentTermios(), session.InitialTermios()))
+      << "termios not restored";
+  const std::string& raw = session.RawOutput();
+  const std::size_t lastHide = raw.rfind("\x1b[?25l");
+  const std::string tail = raw.substr(lastHide == std::string::npos ? 0 : lastHide);
+  for (std::string_view reset : {"\x1b[0m", "\x1b[0 q", "\x1b[?25h"}) {
+    EXPECT_NE(tail.find(reset), std::string::npos)
+        << Escaped(reset) << " missing at the end of the output: " << Escaped(tail);
+  }
+  const Cursor cursor = session.GetCursor();
+  EXPECT_TRUE(cursor.visible);
+  EXPECT_EQ(cursor.shape, CursorShape::kBlock) << "libvterm's default shape";
+  // A character written now shows in the terminal's own colours.
+  session.FeedScreen("X");
+  EXPECT_EQ(session.Foreground(cursor.row, cursor.column), kDefaultColor);
+  EXPECT_EQ(session.Background(cursor.row, cursor.column), kDefaultColor);
+}
+
+void ExpectNoAlternateScreen(const PtySession& session) {
+  for (std::string_view mode : {"\x1b[?1049h", "\x1b[?1047h", "\x1b[?47h"}) {
+    EXPECT_EQ(session.RawOutput().find(mode), std::string::npos) << Escaped(mode) << " was sent";
+  }
+}
+
+using EscKey = RedirectedSession;
+
+TEST_F(EscKey, EndsWithStatusZeroAndLeavesTheBoxOnTheScreen) {
+  ASSERT_TRUE(WaitForEditor(session_)) << session_.Dump();
+  session_.Type("a%+1%");
+  ASSERT_TRUE(WaitForField(session_, "a%+1%", 20)) << session_.Dump();
+  session_.Type("<esc>");
+
+  const std::optional<ExitStatus> status = session_.WaitForExit();
+  ASSERT_TRUE(status.has_value()) << "still running\n" << session_.Dump();
+  EXPECT_TRUE(status->exited) << "signal " << status->signal;
+  EXPECT_EQ(status->code, 0);
+
+  // The line typed before Esc is not processed; the box stays as it was.
+  for (const ExpectedRow& box : kInputBox) {
+    if (box.row != kFieldRow) {
+      EXPECT_EQ(session_.Row(box.row), box.text) << "row " << box.row;
+    }
+  }
+  EXPECT_EQ(FieldText(session_), "a%+1%");
+  EXPECT_EQ(session_.Row(20), "");
+  EXPECT_EQ(session_.Row(21), "");
+  EXPECT_EQ(output_.Contents(), "");
+  const Cursor cursor = session_.GetCursor();
+  EXPECT_EQ(cursor.row, 12) << "below the shadow, the lowest row drawn";
+  EXPECT_EQ(cursor.column, 1);
+  ExpectTerminalRestored(session_);
+  ExpectNoAlternateScreen(session_);
+}
+
+TEST_F(EscKey, AtTheSecondPromptEndsAfterTheFirstExpression) {
+  ASSERT_TRUE(WaitForEditor(session_)) << session_.Dump();
+  session_.Type("a%-b%<enter>");
+  ASSERT_TRUE(WaitForResult(session_, " Infix Notion = A% - B% :")) << session_.Dump();
+  session_.Type("<home>");
+  ASSERT_TRUE(WaitForField(session_, "a%-b%", kFieldColumn)) << session_.Dump();
+  session_.Type("<esc>");
+
+  const std::optional<ExitStatus> status = session_.WaitForExit();
+  ASSERT_TRUE(status.has_value()) << "still running\n" << session_.Dump();
+  EXPECT_TRUE(status->exited && status->code == 0);
+  EXPECT_EQ(output_.Contents(), "\r\n\r\n! MOV   AX, A%\r\n! SUB   AX, B%\r\n");
+  ExpectTerminalRestored(session_);
+}
+
+struct SignalCase {
+  const char* name;
+  int signal;
+  bool afterAnExpression;  // sent while the program waits for the key after an expression
+};
+
+void PrintTo(const SignalCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+const SignalCase kSignalCases[] = {
+    {"TermAtThePrompt", SIGTERM, false}, {"TermWhileWaitingForAKey", SIGTERM, true},
+    {"HupAtThePrompt", SIGHUP, false},   {"IntAtThePrompt", SIGINT, false},
+    {"QuitAtThePrompt", SIGQUIT, false},
+};
+
+class SignalFromOutside : public RedirectedSession,
+                          public ::testing::WithParamInterface<SignalCase> {};
+
+TEST_P(SignalFromOutside, EndsTheProgramAndRestoresTheTerminal) {
+  ASSERT_TRUE(WaitForEditor(session_)) << session_.Dump();
+  if (GetParam().afterAnExpression) {
+    session_.Type("a%*2%<enter>");
+    ASSERT_TRUE(WaitForResult(session_, " Infix Notion = A% * 2% :")) << session_.Dump();
+  }
+  session_.Signal(GetParam().signal);
+
+  const std::optional<ExitStatus> status = session_.WaitForExit();
+  ASSERT_TRUE(status.has_value()) << "still running\n" << session_.Dump();
+  ExpectTerminalRestored(session_);
+}
+
+INSTANTIATE_TEST_SUITE_P(ProgramEnd, SignalFromOutside, ::testing::ValuesIn(kSignalCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Standard output on a device that is always full: the write after Enter fails, the error
+// report shows code 61 with its name below the reverse Polish line, and the run ends as failed.
+TEST(DiskFull, WriteFailureEndsInTheErrorReportWithStatusOne) {
+  SessionOptions options;
+  options.standardOutput = "/dev/full";
+  PtySession session(options);
+  ASSERT_TRUE(WaitForEditor(session)) << session.Dump();
+  session.Type("a%+b%*3%<enter>");
+
+  const std::optional<ExitStatus> status = session.WaitForExit();
+  ASSERT_TRUE(status.has_value()) << "still running\n" << session.Dump();
+  EXPECT_TRUE(status->exited) << "signal " << status->signal;
+  EXPECT_EQ(status->code, 1);
+  EXPECT_EQ(session.Row(20), " Infix Notion = A% + B% * 3% :");
+  EXPECT_EQ(session.Row(21), " Reverse Polish Notion = A% B% 3% * +");
+  EXPECT_EQ(session.Row(22), "error  61") << session.Dump();
+  EXPECT_EQ(session.Row(23), "ERROR is Disk Full");
+  EXPECT_EQ(session.Row(24), " 61");
+  ExpectTerminalRestored(session);
+}
+
+struct NoTerminalCase {
+  const char* name;
+  const char* environment;
+  bool controllingTerminal;
+};
+
+void PrintTo(const NoTerminalCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+const NoTerminalCase kNoTerminalCases[] = {
+    {"DumbTerminal", "TERM=dumb", true},
+    {"NoControllingTerminal", "TERM=xterm-256color", false},
+};
+
+class UnusableTerminal : public ::testing::TestWithParam<NoTerminalCase> {};
+
+TEST_P(UnusableTerminal, SaysSoInOneLineAndExitsWithStatusTwo) {
+  TempFile output("stdout");
+  TempFile errors("stderr");
+  SessionOptions options;
+  options.standardOutput = output.Path();
+  options.standardError = errors.Path();
+  options.environment = {GetParam().environment};
+  options.controllingTerminal = GetParam().controllingTerminal;
+  PtySession session(options);
+
+  const std::optional<ExitStatus> status = session.WaitForExit();
+  ASSERT_TRUE(status.has_value()) << "still running\n" << session.Dump();
+  EXPECT_TRUE(status->exited) << "signal " << status->signal;
+  EXPECT_EQ(status->code, 2);
+  const std::string message = errors.Contents();
+  EXPECT_GT(message.size(), 1u);
+  EXPECT_TRUE(message.ends_with('\n')) << Escaped(message);
+  EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << Escaped(message);
+  EXPECT_EQ(output.Contents(), "");
+  EXPECT_EQ(session.RawOutput().find('\x1b'), std::string::npos)
+      << "nothing is drawn: " << Escaped(session.RawOutput());
+  EXPECT_TRUE(SameLineSettings(session.CurrentTermios(), session.InitialTermios()));
+}
+
+INSTANTIATE_TEST_SUITE_P(ProgramEnd, UnusableTerminal, ::testing::ValuesIn(kNoTerminalCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace exprasm::e2e
