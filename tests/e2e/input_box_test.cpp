@@ -82,7 +82,12 @@ const EditCase kEditCases[] = {
     {"HomeThenOverwrite", "abc<home><ins>x", "xbc", 16, CursorShape::kBlock},
     {"OverwriteAtTheEndAppends", "abc<ins>de", "abcde", 20, CursorShape::kBlock},
     {"Backspace", "abc<bs><bs>", "a", 16, CursorShape::kUnderline},
-    {"BackspaceOnEmptyField", "<bs>", "", 15, CursorShape::kUnderline},
+    // The first prompt offers 64 blanks: End shows where they end, unless the first key
+    // replaced them.
+    {"FirstPromptOffersSixtyFourBlanks", "<end>", "", 68, CursorShape::kUnderline},
+    {"BackspaceFirstKeepsTheOfferedLine", "<bs><end>", "", 68, CursorShape::kUnderline},
+    {"DelFirstEmptiesTheOfferedLine", "<del><end>", "", 15, CursorShape::kUnderline},
+    {"CharacterFirstReplacesTheOfferedLine", "ab<end>", "ab", 17, CursorShape::kUnderline},
     {"HomeEndRight", "abc<home><right><end>d", "abcd", 19, CursorShape::kUnderline},
     {"RightStopsBehindTheEnd", "ab<right><right>c", "abc", 18, CursorShape::kUnderline},
     {"KeysThatDoNothing",
@@ -94,9 +99,10 @@ const EditCase kEditCases[] = {
     {"HomeOnALongLineScrollsBack",
      "12345678901234567890123456789012345678901234567890123456789<home>", k53Digits, 15,
      CursorShape::kUnderline},
+    // The "0" typed last shows that End went back to the end of the line.
     {"EndOnALongLineScrollsAgain",
-     "12345678901234567890123456789012345678901234567890123456789<home><end>", kDigits7To59, 68,
-     CursorShape::kUnderline},
+     "12345678901234567890123456789012345678901234567890123456789<home><end>0",
+     "89012345678901234567890123456789012345678901234567890", 68, CursorShape::kUnderline},
 };
 
 class EditingKeys : public ::testing::TestWithParam<EditCase> {};
