@@ -2,8 +2,6 @@
 // output can tell whether it is the same terminal and share its console.
 #pragma once
 
-#include <termios.h>
-
 #include "platform/terminal.hpp"
 #include "platform/terminal_clipboard.hpp"
 #include "platform/terminal_console.hpp"
@@ -13,8 +11,9 @@ namespace exprasm {
 
 class PosixTerminal : public Terminal {
  public:
-  // `fd` is open on the terminal and `saved` its settings before raw mode.
-  PosixTerminal(int fd, const termios& saved, GlyphEncoding encoding);
+  // `fd` is open on the terminal; Terminal::Open keeps its settings from before raw
+  // mode where the signal handlers find them.
+  PosixTerminal(int fd, GlyphEncoding encoding);
   ~PosixTerminal() override;
   PosixTerminal(const PosixTerminal&) = delete;
   PosixTerminal& operator=(const PosixTerminal&) = delete;
@@ -32,7 +31,6 @@ class PosixTerminal : public Terminal {
   void WriteUpdate(std::string_view bytes);
 
   int fd_;
-  termios saved_;
   bool restored_ = false;
   TerminalConsole console_;
   TerminalKeyboard keyboard_;

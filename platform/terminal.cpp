@@ -157,7 +157,7 @@ std::unique_ptr<Terminal> Terminal::Open(std::string& error) {
     error = "the terminal (TERM=dumb) cannot show the screen";
     return nullptr;
   }
-  if (gRestore.Armed.load()) {
+  if (gRestore.Fd >= 0) {
     error = "the terminal is already open";
     return nullptr;
   }
@@ -178,23 +178,22 @@ std::unique_ptr<Terminal> Terminal::Open(std::string& error) {
   gRestore.Fd = fd;
   gRestore.Saved = saved;
   gRestore.Length[0] = gRestore.Length[1] = 0;
-  termios raw = RawMode(saved);
-  if (tcsetattr(fd, TCSANOW, &raw) != 0) {
-    error = std::string("the terminal cannot enter raw mode (") + std::strerror(errno) + ")";
-    close(fd);
-    return nullptr;
-  }
-  auto terminal = std::make_unique<PosixTerminal>(fd, saved, encoding);
+  // Armed before raw mode, so that no signal can find the terminal raw and unguarded.
+  auto terminal = std::make_unique<PosixTerminal>(fd, encoding);
   gRestore.Armed.store(true);
   InstallSignalHandlers();
   gPreviousTerminate = std::set_terminate(OnTerminate);
   if (!gExitHookRegistered) gExitHookRegistered = std::atexit(OnExit) == 0;
+  termios raw = RawMode(saved);
+  if (tcsetattr(fd, TCSANOW, &raw) != 0) {
+    error = std::string("the terminal cannot enter raw mode (") + std::strerror(errno) + ")";
+    return nullptr;  // the terminal restores itself and closes the descriptor
+  }
   return terminal;
 }
 
-PosixTerminal::PosixTerminal(int fd, const termios& saved, GlyphEncoding encoding)
+PosixTerminal::PosixTerminal(int fd, GlyphEncoding encoding)
     : fd_(fd),
-      saved_(saved),
       console_(
           encoding, [fd] { return TerminalSize(fd); },
           [this](std::string_view bytes) { WriteUpdate(bytes); }),

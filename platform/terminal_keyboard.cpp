@@ -3,6 +3,7 @@
 #include "platform/terminal_keyboard.hpp"
 
 #include <poll.h>
+#include <sys/select.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -12,6 +13,26 @@
 #include "platform/runtime_failure.hpp"
 
 namespace exprasm {
+
+namespace {
+
+// Waits up to `timeoutMs` (-1: without limit) until `fd` has input, an end or an
+// error; > 0 then, 0 on timeout, < 0 on failure with errno set.
+int WaitForInput(int fd, int timeoutMs) {
+#ifdef __APPLE__
+  // poll() does not work on terminal devices on macOS; select() does.
+  fd_set readable;
+  FD_ZERO(&readable);
+  FD_SET(fd, &readable);
+  timeval limit{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
+  return select(fd + 1, &readable, nullptr, nullptr, timeoutMs < 0 ? nullptr : &limit);
+#else
+  pollfd ready{fd, POLLIN, 0};
+  return poll(&ready, 1, timeoutMs);
+#endif
+}
+
+}  // namespace
 
 bool TerminalKeyboard::TakeKey(std::string& keyText) {
   if (keys_.empty()) return false;
@@ -45,8 +66,7 @@ bool TerminalKeyboard::PollKey(std::string& keyText) {
   // A caller that polls in a loop must see its screen as well.
   console_.Flush();
   if (TakeKey(keyText)) return true;
-  pollfd ready{fd_, POLLIN, 0};
-  while (poll(&ready, 1, 0) > 0 && ReadOnce()) {
+  while (WaitForInput(fd_, 0) > 0 && ReadOnce()) {
     if (!keys_.empty()) break;
   }
   if (keys_.empty() && decoder_.Pending() && EscapeWaitLeft() == 0) {
@@ -62,8 +82,7 @@ void TerminalKeyboard::ReadKey(std::string& keyText) {
   while (!TakeKey(keyText)) {
     // Blocks without a time limit unless a partial sequence waits for its next byte.
     int timeout = decoder_.Pending() ? EscapeWaitLeft() : -1;
-    pollfd ready{fd_, POLLIN, 0};
-    int result = timeout == 0 ? 0 : poll(&ready, 1, timeout);
+    int result = timeout == 0 ? 0 : WaitForInput(fd_, timeout);
     if (result < 0) {
       if (errno == EINTR) continue;
       throw RuntimeFailure(kDeviceIoError);
