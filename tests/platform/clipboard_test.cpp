@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -150,6 +152,62 @@ TEST(IsOnPath, FindsExecutableFilesOnly) {
   unlink((directory + "/plain").c_str());
   rmdir((directory + "/folder").c_str());
   rmdir(directory.c_str());
+}
+
+// A folder on PATH with a fake `xclip`, run as the desktop's tool would be.
+class FakeDesktopTool : public testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/exprasm-tool-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    directory_ = pattern;
+    savedPath_ = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (directory_ + ":/usr/bin:/bin").c_str(), 1);
+    unsetenv("WAYLAND_DISPLAY");
+    setenv("DISPLAY", ":99", 1);
+  }
+  void TearDown() override {
+    setenv("PATH", savedPath_.c_str(), 1);
+    unsetenv("DISPLAY");
+    for (const char* name : {"/xclip", "/received", "/arguments"}) {
+      unlink((directory_ + name).c_str());
+    }
+    rmdir(directory_.c_str());
+  }
+  void InstallTool(const std::string& script) {
+    std::string file = directory_ + "/xclip";
+    std::ofstream(file) << "#!/bin/sh\n" << script << "\n";
+    chmod(file.c_str(), 0755);
+  }
+  // The file's content once it is complete (the tool renames it into place).
+  std::string WaitForFile(const std::string& name) {
+    for (int i = 0; i < 200; ++i) {
+      std::ifstream in(directory_ + name, std::ios::binary);
+      if (in) return std::string(std::istreambuf_iterator<char>(in), {});
+      usleep(10000);
+    }
+    return "(no file)";
+  }
+
+  std::string directory_;
+  std::string savedPath_;
+};
+
+TEST_F(FakeDesktopTool, GetsTheTextOnItsStandardInput) {
+  InstallTool(
+      "cd \"$(dirname \"$0\")\" && echo \"$@\" > arguments && cat > part && mv part received");
+  DesktopClipboard desktop;
+  desktop.Hand("\n! MOV  AX,A%\n'Ã¤");
+  EXPECT_EQ(WaitForFile("/received"), "\n! MOV  AX,A%\n'Ã¤");
+  EXPECT_EQ(WaitForFile("/arguments"), "-selection clipboard\n");
+}
+
+TEST_F(FakeDesktopTool, AToolThatNeverReadsDoesNotHoldUpTheProgram) {
+  InstallTool("exec sleep 2");
+  DesktopClipboard desktop;
+  auto start = std::chrono::steady_clock::now();
+  desktop.Hand(std::string(1 << 20, 'x'));  // far more than a pipe holds
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
 }
 
 }  // namespace
