@@ -7,12 +7,14 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <iterator>
 
 #include "platform/exact_output.hpp"
 #include "platform/posix_terminal.hpp"
@@ -22,9 +24,9 @@ namespace exprasm {
 namespace {
 
 // What a signal handler needs to give the terminal back. A handler can reach nothing
-// but process-wide state, so this is the one such record of the program; it is set
-// only while a terminal is open. The way-out bytes live in two slots: the main code
-// fills the idle one and then switches, so a handler always sees a complete sequence.
+// but process-wide state, so this record and the saved actions below are the program's
+// only such state; they are set only while a terminal is open. The way-out bytes live in two slots:
+// the main code fills the idle one and then switches, so a handler always sees a complete sequence.
 struct RestoreRecord {
   int Fd = -1;
   termios Saved{};
