@@ -7,15 +7,10 @@
 #include <string>
 
 #include "platform/memory_platform.hpp"
+#include "shell_fixture.hpp"
 
-namespace exprasm {
+namespace exprasm::testing {
 namespace {
-
-std::string Row(std::string_view text) {
-  std::string row(text);
-  row.resize(80, ' ');
-  return row;
-}
 
 TEST(ErrorReportTest, CodeInTheTableGivesThreeLinesAtTheCursor) {
   MemoryConsole screen;
@@ -83,4 +78,4 @@ TEST(ErrorReportTest, NumberFormat) {
 }
 
 }  // namespace
-}  // namespace exprasm
+}  // namespace exprasm::testing

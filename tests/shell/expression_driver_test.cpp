@@ -13,12 +13,6 @@
 namespace exprasm::testing {
 namespace {
 
-std::string Row(std::string_view text) {
-  std::string row(text);
-  row.resize(80, ' ');
-  return row;
-}
-
 class ExpressionDriverTest : public ShellTest {
  protected:
   void SetUp() override {
@@ -125,19 +119,6 @@ TEST_F(ExpressionDriverTest, WriteFailurePropagatesAsRuntimeFailure) {
   EXPECT_TRUE(clipboard.Calls.empty());
   EXPECT_EQ(keys.ScriptLeft(), 1u);
 }
-
-// Standard output that records a key pressed by the user while the text is written.
-class KeyDuringWriteOutput : public MemoryOutput {
- public:
-  explicit KeyDuringWriteOutput(MemoryKeyboard& keys) : keys_(keys) {}
-  void Write(std::string_view bytes) override {
-    keys_.TypeAhead("z");
-    MemoryOutput::Write(bytes);
-  }
-
- private:
-  MemoryKeyboard& keys_;
-};
 
 TEST_F(ExpressionDriverTest, KeyPressedDuringProcessingDoesNotEndTheWait) {
   KeyDuringWriteOutput typingOutput(keys);

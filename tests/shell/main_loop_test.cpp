@@ -12,12 +12,6 @@
 namespace exprasm::testing {
 namespace {
 
-std::string Row(std::string_view text) {
-  std::string row(text);
-  row.resize(80, ' ');
-  return row;
-}
-
 // The generated text of a%+b% as it reaches standard output.
 const std::string kSumOutput = "\r\n\r\n! MOV   AX, A%\r\n! ADD   AX, B%\r\n";
 
@@ -84,19 +78,6 @@ TEST_F(MainLoopTest, EscEndsWithoutProcessingTheTypedLine) {
   EXPECT_EQ(output.Bytes, kSumOutput);
   EXPECT_EQ(clipboard.Calls.size(), 6u);
 }
-
-// Standard output that stands for a user typing "z" while the text is written.
-class KeyDuringWriteOutput : public MemoryOutput {
- public:
-  explicit KeyDuringWriteOutput(MemoryKeyboard& keys) : keys_(keys) {}
-  void Write(std::string_view bytes) override {
-    keys_.TypeAhead("z");
-    MemoryOutput::Write(bytes);
-  }
-
- private:
-  MemoryKeyboard& keys_;
-};
 
 TEST_F(MainLoopTest, KeyTypedDuringProcessingNeverReachesTheNextLine) {
   KeyDuringWriteOutput typingOutput(keys);

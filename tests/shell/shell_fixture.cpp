@@ -95,6 +95,17 @@ std::string FromPicture(std::string_view picture) {
   return bytes;
 }
 
+std::string Row(std::string_view text) {
+  std::string row(text);
+  row.resize(80, ' ');
+  return row;
+}
+
+void KeyDuringWriteOutput::Write(std::string_view bytes) {
+  keys_.TypeAhead("z");
+  MemoryOutput::Write(bytes);
+}
+
 std::string Columns(const MemoryConsole& screen, int row, int first, int last) {
   return screen.RowText(row).substr(static_cast<std::size_t>(first - 1),
                                     static_cast<std::size_t>(last - first + 1));

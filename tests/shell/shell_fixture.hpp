@@ -50,6 +50,20 @@ std::string Extended(int scanCode);
 // 437 bytes, so that expected screen rows can be written as they look.
 std::string FromPicture(std::string_view picture);
 
+// A whole row of the 80-column screen: the text, then blanks.
+std::string Row(std::string_view text);
+
+// Standard output that stands for the user pressing "z" while the text is being written,
+// that is while an expression is processed.
+class KeyDuringWriteOutput : public MemoryOutput {
+ public:
+  explicit KeyDuringWriteOutput(MemoryKeyboard& keys) : keys_(keys) {}
+  void Write(std::string_view bytes) override;
+
+ private:
+  MemoryKeyboard& keys_;
+};
+
 // The characters of columns first..last of a row.
 std::string Columns(const MemoryConsole& screen, int row, int first, int last);
 
