@@ -1,6 +1,7 @@
-// The program's entry: exprasm compiles the expressions typed into its input box.
-#include "shell/interactive.hpp"
+// The program's entry: exprasm compiles the expressions typed into its input box, or,
+// when standard input is not a terminal, every line of it.
+#include "shell/command_line.hpp"
 
-int main() {
-  return exprasm::RunInteractive();
+int main(int argc, char** argv) {
+  return exprasm::RunCommandLine(argc, argv);
 }
