@@ -258,8 +258,10 @@ bool KeyDecoder::Step(unsigned char byte, std::vector<std::string>& keys) {
       utf8Low_ = 0x80;
       utf8High_ = 0xBF;
       if (--utf8Left_ == 0) {
+        // The pictures of the control bytes (a pasted arrow or note, say) are text, not
+        // the Esc, Enter or Backspace keys that share their bytes: they give no key.
         std::optional<unsigned char> cp437 = CodePointToCp437(utf8CodePoint_);
-        if (cp437 && !utf8Alt_) EmitOrdinary(*cp437, keys);
+        if (cp437 && *cp437 >= 0x20 && !utf8Alt_) EmitOrdinary(*cp437, keys);
         ToGround();
       }
       return true;

@@ -208,6 +208,11 @@ const KeyCase kUtf8Cases[] = {
     {"BoxCorner", "╔", {Key(201)}},
     {"NoBreakSpace", "\u00A0", {Key(255)}},
     {"EuroIsNoKey", "€x", {Key('x')}},
+    // Glyphs of control bytes never act as the keys Esc, Enter or Backspace.
+    {"ArrowGlyphIsNotEsc", "←x", {Key('x')}},
+    {"NoteGlyphIsNotEnter", "♪x", {Key('x')}},
+    {"BulletGlyphIsNotBackspace", "◘x", {Key('x')}},
+    {"HouseGlyphIsItsCharacter", "⌂", {Key(127)}},
     {"EmojiIsNoKey", "\U0001F600x", {Key('x')}},
     {"StrayContinuation", "\x80x", {Key('x')}},
     {"InvalidLead", "\xFFx", {Key('x')}},
