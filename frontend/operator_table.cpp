@@ -3,9 +3,9 @@
 // expression is looked up several times, so the lookup goes through an index.
 #include "frontend/operator_table.hpp"
 
-#include <array>
-#include <cstdint>
 #include <iterator>
+
+#include "frontend/text_index.hpp"
 
 namespace exprasm {
 
@@ -124,61 +124,9 @@ static_assert(std::size(kPrecedenceList) == kRowCount, "one precedence per token
 static_assert(std::size(kArityList) == kRowCount, "one third value per token text");
 static_assert(kTokenList[kRowCount - 1] == "99", "the token list ends with its marker");
 
-// The exact-match index of the built-in texts: an open-addressing hash table, built here
-// from kTokenList, that maps a text to the row holding it. The texts are distinct, so the
-// one row that holds a text is also the first; a hit is still compared with the loaded
-// table's text, so the index only ever narrows the search down to one candidate.
-constexpr std::size_t kMaxTokenLength = [] {
-  std::size_t longest = 0;
-  for (std::string_view token : kTokenList)
-    longest = token.size() > longest ? token.size() : longest;
-  return longest;
-}();
-
-constexpr int kIndexBits = 7;
-constexpr std::size_t kIndexSlots = std::size_t{1} << kIndexBits;  // four times the rows
-
-// Length, first and last byte tell all the built-in texts apart and cost no loop; the
-// top bits of their multiplicative mix pick the slot.
-constexpr std::size_t IndexSlotOf(std::string_view text) {
-  std::uint32_t key = static_cast<std::uint32_t>(text.size()) * 0x9E3779B1u;
-  if (!text.empty()) {
-    key += static_cast<unsigned char>(text.front()) * 0x85EBCA77u +
-           static_cast<unsigned char>(text.back()) * 0xC2B2AE3Du;
-  }
-  return key >> (32 - kIndexBits);
-}
-
-struct TokenIndex {
-  std::array<std::uint8_t, kIndexSlots> Row{};  // 0 marks an empty slot
-  std::size_t LongestProbe = 0;                 // slots looked at beyond the first, at most
-};
-
-constexpr TokenIndex kTokenIndex = [] {
-  TokenIndex index;
-  for (std::size_t i = 0; i < kRowCount; ++i) {
-    std::size_t slot = IndexSlotOf(kTokenList[i]);
-    std::size_t probe = 0;
-    while (index.Row[slot] != 0) {
-      slot = (slot + 1) % kIndexSlots;
-      ++probe;
-    }
-    index.Row[slot] = static_cast<std::uint8_t>(i + 1);
-    index.LongestProbe = probe > index.LongestProbe ? probe : index.LongestProbe;
-  }
-  return index;
-}();
-static_assert(kRowCount < kIndexSlots / 2, "the index stays sparse");
-static_assert(kTokenIndex.LongestProbe <= 1, "the index finds every text at once");
-
-// Byte for byte, without a library call: the texts compared here are at most a few bytes.
-bool SameText(const std::string& token, std::string_view text) {
-  if (token.size() != text.size()) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (token[i] != text[i]) return false;
-  }
-  return true;
-}
+// The texts are distinct, so the one row that holds a text is also the first. The loaded
+// table holds kTokenList in rows 1..kRowCount, so the index answers for it.
+constexpr TextIndex<kRowCount> kTokenIndex(kTokenList);
 
 int FindOperatorLinearly(const OperatorTable& table, std::string_view text) {
   for (int row = 1; row <= table.OpCount; ++row) {
@@ -206,15 +154,7 @@ void LoadOperatorTable(OperatorTable& table) {
 int FindOperator(const OperatorTable& table, std::string_view text) {
   // A table that LoadOperatorTable did not fill (an unloaded one) is searched row by row.
   if (table.OpCount != static_cast<int>(kRowCount)) return FindOperatorLinearly(table, text);
-  if (text.size() > kMaxTokenLength) return 0;  // most operands end here
-  std::size_t slot = IndexSlotOf(text);
-  for (std::size_t probe = 0; probe <= kTokenIndex.LongestProbe; ++probe) {
-    const int row = kTokenIndex.Row[slot];
-    if (row == 0) return 0;
-    if (SameText(table.OpToken[static_cast<std::size_t>(row)], text)) return row;
-    slot = (slot + 1) % kIndexSlots;
-  }
-  return 0;
+  return kTokenIndex.Find(text);
 }
 
 bool IsOperator(const OperatorTable& table, std::string_view text) {

@@ -3,7 +3,10 @@
 // and the prefix operators. The ":" that ends every line flushes the stack.
 #include "frontend/reverse_polish.hpp"
 
+#include <iterator>
 #include <string_view>
+
+#include "frontend/text_index.hpp"
 
 namespace exprasm {
 
@@ -14,11 +17,10 @@ constexpr std::string_view kPrefixOperators[] = {
     "NOT", "SIN", "COS", "TAN", "SQR", "EXP2", "EXP10", "LOG", "LOG2", "LOG10", "ABS", "-%",
 };
 
+constexpr TextIndex<std::size(kPrefixOperators)> kPrefixIndex(kPrefixOperators);
+
 bool IsPrefixOperator(std::string_view text) {
-  for (std::string_view prefix : kPrefixOperators) {
-    if (text == prefix) return true;
-  }
-  return false;
+  return kPrefixIndex.Find(text) != 0;
 }
 
 // The operations on OperatorStack. Entries above StackCount are kept so that a later
@@ -31,7 +33,10 @@ struct StackOps {
   void PushOperator(std::string_view text) {
     const auto slot = static_cast<std::size_t>(state.StackCount);
     if (slot < state.OperatorStack.size()) {
-      state.OperatorStack[slot].assign(text);
+      // `text` is a token or a literal, never an entry of this stack.
+      std::string& entry = state.OperatorStack[slot];
+      entry.clear();
+      entry.append(text);
     } else {
       state.OperatorStack.emplace_back(text);
     }
@@ -69,10 +74,14 @@ void ConvertToRpn(const OperatorTable& table, const TextList& Tokens, TextList& 
   RpnItems.Clear();
 
   const int TokenCount = Tokens.Count;
+  // Whether token j - 1 is an operator: every token is looked up once, here.
+  bool previousIsOperator = false;
   for (int j = 1; j <= TokenCount; ++j) {
     // A view of the token; renaming a minus never changes Tokens.
     std::string_view T = Tokens.At(j);
-    if (!IsOperator(table, T)) {
+    const bool afterOperator = previousIsOperator;
+    previousIsOperator = IsOperator(table, T);
+    if (!previousIsOperator) {
       RpnItems.Append(T);
       continue;
     }
@@ -88,8 +97,7 @@ void ConvertToRpn(const OperatorTable& table, const TextList& Tokens, TextList& 
       continue;
     }
     // A minus after an operand or after ")" takes two operands; any other minus is unary.
-    const bool binaryMinus =
-        T == "-" && j > 1 && (!IsOperator(table, Tokens.At(j - 1)) || Tokens.At(j - 1) == ")");
+    const bool binaryMinus = T == "-" && j > 1 && (!afterOperator || Tokens.At(j - 1) == ")");
     if (!binaryMinus) {
       if (T == "-") {
         stack.PushOperator("-%");
