@@ -4,20 +4,19 @@
 
 namespace exprasm {
 
-namespace {
-// What every entry outside 1..Count reads as; the generator looks one item past the end.
-const std::string kEmptyText;
-}  // namespace
-
-const std::string& TextList::At(int index) const {
-  if (index < 1 || index > Count) return kEmptyText;
-  return Entries[static_cast<std::size_t>(index - 1)];
+const std::string& TextList::EmptyText() {
+  static const std::string kEmptyText;
+  return kEmptyText;
 }
 
 void TextList::Append(std::string_view text) {
   const auto slot = static_cast<std::size_t>(Count);
   if (slot < Entries.size()) {
-    Entries[slot].assign(text);  // keeps the capacity the string already has
+    // Keeps the capacity the string already has. Clear and append is the cheapest way
+    // there; `text` is never this entry's own, since entries past Count cannot be read.
+    std::string& entry = Entries[slot];
+    entry.clear();
+    entry.append(text);
   } else {
     Entries.emplace_back(text);
   }

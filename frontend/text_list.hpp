@@ -15,11 +15,18 @@ struct TextList {
   int Count = 0;
 
   // Entry `index` (1-based); the empty text for any index outside 1..Count.
-  const std::string& At(int index) const;
+  const std::string& At(int index) const {
+    if (index < 1 || index > Count) return EmptyText();
+    return Entries[static_cast<std::size_t>(index - 1)];
+  }
   // Stores `text` as entry Count + 1.
   void Append(std::string_view text);
   // Count becomes 0: every entry reads as the empty text again.
   void Clear() { Count = 0; }
+
+ private:
+  // What every entry outside 1..Count reads as; the generator looks one item past the end.
+  static const std::string& EmptyText();
 };
 
 }  // namespace exprasm

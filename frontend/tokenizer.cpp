@@ -2,15 +2,17 @@
 // characters, single punctuation characters, and one or two relational characters.
 #include "frontend/tokenizer.hpp"
 
+#include <array>
+
 namespace exprasm {
 
 namespace {
 
-enum class CharClass { Word, Blank, Single, Relational, Other };
+enum class CharClass : unsigned char { Word, Blank, Single, Relational, Other };
 
 // Lower-case letters count as letters, as if the line had been upper-cased; the token
 // texts are still cut from the line unchanged.
-CharClass ClassOf(char c) {
+constexpr CharClass ClassOfByte(unsigned char c) {
   if ((c >= '0' && c <= '9') || c == '.' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) {
     return CharClass::Word;
   }
@@ -37,6 +39,18 @@ CharClass ClassOf(char c) {
       // the word is cut up to its delimiter; anywhere else they are lost.
       return CharClass::Other;
   }
+}
+
+// The class of every byte, so that the scan of a line costs one lookup per character.
+constexpr auto kClassTable = [] {
+  std::array<CharClass, 256> table{};
+  for (int c = 0; c < 256; ++c)
+    table[static_cast<std::size_t>(c)] = ClassOfByte(static_cast<unsigned char>(c));
+  return table;
+}();
+
+CharClass ClassOf(char c) {
+  return kClassTable[static_cast<unsigned char>(c)];
 }
 
 }  // namespace
