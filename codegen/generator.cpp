@@ -3,10 +3,14 @@
 // arrives that the next operator will not combine with it, and dispatches operators.
 #include "codegen/generator.hpp"
 
+#include <array>
+#include <iterator>
+
 #include "codegen/generator_context.hpp"
 #include "codegen/power_routines.hpp"
 #include "codegen/templates.hpp"
 #include "codegen/upper_case.hpp"
+#include "frontend/text_index.hpp"
 
 namespace exprasm {
 
@@ -43,6 +47,18 @@ constexpr DispatchRow kDispatchTable[] = {
 };
 // clang-format on
 
+constexpr std::size_t kDispatchRows = std::size(kDispatchTable);
+
+constexpr std::array<std::string_view, kDispatchRows> kDispatchItems = [] {
+  std::array<std::string_view, kDispatchRows> items{};
+  for (std::size_t i = 0; i < kDispatchRows; ++i)
+    items[i] = kDispatchTable[i].Item;
+  return items;
+}();
+
+// The items are distinct, so the one equal row is the first.
+constexpr TextIndex<kDispatchRows> kDispatchIndex(kDispatchItems);
+
 // An operand arrives while the accumulator holds the last result and the next item
 // will not combine the two: push the accumulator and leave a StackedMarker in place
 // of the entry that stood for it.
@@ -59,7 +75,10 @@ void SaveAccumulator(GeneratorContext& ctx) {
 void PushOperand(GeneratorState& state, std::string_view text) {
   std::vector<std::string>& stack = state.OperandStack;
   if (static_cast<std::size_t>(state.OperandCount) < stack.size()) {
-    stack[state.OperandCount].assign(text);
+    // `text` never is this entry: popped entries are read before the next push.
+    std::string& entry = stack[static_cast<std::size_t>(state.OperandCount)];
+    entry.clear();
+    entry.append(text);
   } else {
     stack.emplace_back(text);
   }
@@ -86,10 +105,23 @@ int EntryType(const GeneratorState& state, int depth) {
 
 void PushAccMarker(GeneratorContext& ctx, int t) {
   GeneratorState& state = ctx.State;
+  const std::string& regA = Typed(ctx.Types.RegA, t);
+  // Joined in a small buffer first, so that the entry is written once.
+  char marker[16];
+  std::size_t length = 0;
+  marker[length++] = '^';
+  if (regA.size() + state.AccTypeChar.size() < sizeof marker - 1) {
+    for (char c : regA)
+      marker[length++] = c;
+    for (char c : state.AccTypeChar)
+      marker[length++] = c;
+    PushOperand(state, std::string_view(marker, length));
+    return;
+  }
   PushOperand(state, "^");
-  std::string& marker = state.OperandStack[state.OperandCount - 1];
-  marker.append(Typed(ctx.Types.RegA, t));
-  marker.append(state.AccTypeChar);
+  std::string& entry = state.OperandStack[static_cast<std::size_t>(state.OperandCount - 1)];
+  entry.append(regA);
+  entry.append(state.AccTypeChar);
 }
 
 void MarkAccumulatorLoaded(GeneratorState& state, std::string_view right) {
@@ -103,8 +135,8 @@ void MarkAccumulatorLoaded(GeneratorState& state, std::string_view right) {
 }
 
 void DispatchOperator(GeneratorContext& ctx, std::string_view item) {
-  for (const DispatchRow& row : kDispatchTable) {
-    if (row.Item != item) continue;
+  if (const int position = kDispatchIndex.Find(item); position != 0) {
+    const DispatchRow& row = kDispatchTable[static_cast<std::size_t>(position - 1)];
     switch (row.Kind) {
       case Template::kBinary:
         EmitBinaryOp(ctx, row.Argument);
@@ -122,7 +154,6 @@ void DispatchOperator(GeneratorContext& ctx, std::string_view item) {
         EmitAbsOp(ctx);
         break;
     }
-    break;
   }
   // Also for operators without a template (the other functions, punctuation, "99").
   if (ctx.RpnFailed) ctx.ExprError = true;

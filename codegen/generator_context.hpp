@@ -3,6 +3,8 @@
 // them (EmitLine, the operand stack, the accumulator bookkeeping).
 #pragma once
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,12 +27,67 @@ struct GeneratorContext {
   bool& ExprError;
 };
 
+// Copies `n` bytes for EmitLine. The pieces of a line are a few bytes each, so up to 16
+// bytes are moved by two overlapping loads of one width, with no library call.
+inline void CopyLinePiece(char* to, const char* from, std::size_t n) {
+  if (n > 16) {
+    std::memcpy(to, from, n);
+  } else if (n >= 8) {
+    std::uint64_t head, tail;
+    std::memcpy(&head, from, 8);
+    std::memcpy(&tail, from + n - 8, 8);
+    std::memcpy(to, &head, 8);
+    std::memcpy(to + n - 8, &tail, 8);
+  } else if (n >= 4) {
+    std::uint32_t head, tail;
+    std::memcpy(&head, from, 4);
+    std::memcpy(&tail, from + n - 4, 4);
+    std::memcpy(to, &head, 4);
+    std::memcpy(to + n - 4, &tail, 4);
+  } else if (n >= 2) {
+    std::uint16_t head, tail;
+    std::memcpy(&head, from, 2);
+    std::memcpy(&tail, from + n - 2, 2);
+    std::memcpy(to, &head, 2);
+    std::memcpy(to + n - 2, &tail, 2);
+  } else if (n == 1) {
+    *to = *from;
+  }
+}
+
+// A piece of a line: a string literal (its bytes without the final NUL), or any text.
+// Literals keep their length known at compile time, so that their copies are plain moves.
+template <std::size_t N>
+constexpr std::string_view LinePiece(const char (&literal)[N]) {
+  return {literal, N - 1};
+}
+constexpr std::string_view LinePiece(std::string_view text) {
+  return text;
+}
+
 // Appends CR LF and then the parts, joined without separator, to OutputText: the one
 // way the code generator writes output. Appending in place keeps OutputText's storage.
+// The line is joined in a small buffer and appended at once: one append per piece cost
+// more than the copying itself.
 template <typename... Parts>
 void EmitLine(GeneratorContext& ctx, const Parts&... parts) {
-  ctx.OutputText.append(kCrLf);
-  (ctx.OutputText.append(std::string_view(parts)), ...);
+  const std::size_t length = kCrLf.size() + (LinePiece(parts).size() + ...);
+  constexpr std::size_t kLineBuffer = 128;
+  if (length > kLineBuffer) {
+    // A line with a long operand name.
+    ctx.OutputText.append(kCrLf);
+    (ctx.OutputText.append(LinePiece(parts)), ...);
+    return;
+  }
+  char line[kLineBuffer];
+  char* at = line;
+  const auto copy = [&at](std::string_view piece) {
+    CopyLinePiece(at, piece.data(), piece.size());
+    at += piece.size();
+  };
+  copy(kCrLf);
+  (copy(LinePiece(parts)), ...);
+  ctx.OutputText.append(line, length);
 }
 
 // Entry t of a typed table. A type outside 0..3 (a string) reads the empty entry 0;

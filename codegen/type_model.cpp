@@ -6,9 +6,6 @@ namespace exprasm {
 
 namespace {
 
-// The type characters; the 1-based position of a character here is its TypeIndex.
-constexpr std::string_view kTypeChars = "?%&$";
-
 // One row per table, entries 1 (byte), 2 (integer), 3 (long); entry 0 stays empty.
 struct TableRow {
   TypedTable TypedTables::*Table;
@@ -37,14 +34,6 @@ void InitTypedTables(TypedTables& tables) {
     table[kInteger] = row.Integer;
     table[kLong] = row.Long;
   }
-}
-
-// The empty text gives 1: its last-character text is empty, and an empty text is
-// found at the first position of "?%&$".
-int TypeIndexOf(std::string_view text) {
-  if (text.empty()) return kByte;
-  const std::size_t position = kTypeChars.find(text.back());
-  return position == std::string_view::npos ? kUntyped : static_cast<int>(position) + 1;
 }
 
 }  // namespace exprasm

@@ -25,8 +25,23 @@ struct TypedTables {
 // Fills entries 1..3 of the seven tables; entry 0 stays empty.
 void InitTypedTables(TypedTables& tables);
 
+// The type characters; the 1-based position of a character here is its TypeIndex.
+inline constexpr std::string_view kTypeChars = "?%&$";
+
+// The TypeIndex of every byte as a last character, so that a type costs one lookup.
+inline constexpr std::array<unsigned char, 256> kTypeIndexOfChar = [] {
+  std::array<unsigned char, 256> table{};
+  for (std::size_t i = 0; i < kTypeChars.size(); ++i)
+    table[static_cast<unsigned char>(kTypeChars[i])] = static_cast<unsigned char>(i + 1);
+  return table;
+}();
+
 // The 1-based position of the last character of `text` in "?%&$", else 0.
-// The empty text gives 1.
-int TypeIndexOf(std::string_view text);
+// The empty text gives 1: its last-character text is empty, and an empty text is found
+// at the first position of "?%&$". Inline, since every operand's type is read this way.
+inline int TypeIndexOf(std::string_view text) {
+  if (text.empty()) return kByte;
+  return kTypeIndexOfChar[static_cast<unsigned char>(text.back())];
+}
 
 }  // namespace exprasm
