@@ -3,27 +3,10 @@
 // is counted to check that.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
 #include <string>
 
 #include "codegen/expression_compiler.hpp"
-
-namespace {
-long allocationCount = 0;
-}  // namespace
-
-void* operator new(std::size_t size) {
-  ++allocationCount;
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
+#include "tests/support/allocation_counter.hpp"
 
 namespace exprasm {
 namespace {
@@ -45,16 +28,16 @@ TEST(SteadyState, RepeatedCompilesAllocateNothing) {
   for (const std::string& line : lines)
     CompileExpression(tables, line, state);
   for (const std::string& line : lines) {
-    const long before = allocationCount;
+    const long before = testing::AllocationCount();
     CompileExpression(tables, line, state);
-    EXPECT_EQ(allocationCount - before, 0) << line;
+    EXPECT_EQ(testing::AllocationCount() - before, 0) << line;
     EXPECT_TRUE(state.ScreenMessages.empty()) << line;
   }
   // The counter does see allocations, so the check above can fail.
-  const long before = allocationCount;
+  const long before = testing::AllocationCount();
   CompilerState fresh;
   CompileExpression(tables, lines[0], fresh);
-  EXPECT_GT(allocationCount - before, 0);
+  EXPECT_GT(testing::AllocationCount() - before, 0);
 }
 
 }  // namespace

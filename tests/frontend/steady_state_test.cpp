@@ -3,28 +3,11 @@
 // program is counted to check that.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
 #include <string>
 
 #include "frontend/reverse_polish.hpp"
 #include "frontend/tokenizer.hpp"
-
-namespace {
-long allocationCount = 0;
-}  // namespace
-
-void* operator new(std::size_t size) {
-  ++allocationCount;
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
+#include "tests/support/allocation_counter.hpp"
 
 namespace exprasm {
 namespace {
@@ -50,16 +33,16 @@ TEST(SteadyStateTest, RepeatedCompilesAllocateNothing) {
   }
   for (const std::string& line : lines) {
     OutputText.clear();
-    const long before = allocationCount;
+    const long before = testing::AllocationCount();
     Tokenize(line, Tokens);
     ConvertToRpn(table, Tokens, RpnItems, state, OutputText);
-    EXPECT_EQ(allocationCount - before, 0) << "ExprText \"" << line << "\"";
+    EXPECT_EQ(testing::AllocationCount() - before, 0) << "ExprText \"" << line << "\"";
   }
   // The counter does see allocations, so the check above can fail.
-  const long before = allocationCount;
+  const long before = testing::AllocationCount();
   TextList fresh;
   Tokenize(lines[0], fresh);
-  EXPECT_GT(allocationCount - before, 0);
+  EXPECT_GT(testing::AllocationCount() - before, 0);
 }
 
 }  // namespace
