@@ -293,6 +293,21 @@ constexpr auto kByCodePoint = [] {
 
 constexpr char32_t kReplacementCharacter = 0xFFFD;
 
+constexpr bool IsPrintableAscii(unsigned char byte) {
+  return byte >= 0x20 && byte < 0x7F;
+}
+
+// AppendGlyphs copies printable ASCII as it stands, which holds only while the table
+// gives those bytes themselves as glyph and as ASCII stand-in.
+static_assert([] {
+  for (int byte = 0; byte < 256; ++byte) {
+    if (!IsPrintableAscii(static_cast<unsigned char>(byte))) continue;
+    if (kGlyphs[byte].CodePoint != static_cast<char32_t>(byte)) return false;
+    if (kGlyphs[byte].Ascii != static_cast<char>(byte)) return false;
+  }
+  return true;
+}());
+
 }  // namespace
 
 char32_t Cp437ToCodePoint(unsigned char byte) {
@@ -330,13 +345,22 @@ void AppendUtf8(char32_t codePoint, std::string& out) {
 }
 
 void AppendGlyphs(std::string_view cp437, GlyphEncoding encoding, std::string& out) {
-  for (char c : cp437) {
-    auto byte = static_cast<unsigned char>(c);
+  while (!cp437.empty()) {
+    // Printable ASCII is its own glyph in both encodings: runs of it, nearly all of the
+    // program's text, are copied whole.
+    std::size_t run = 0;
+    while (run < cp437.size() && IsPrintableAscii(static_cast<unsigned char>(cp437[run])))
+      ++run;
+    out.append(cp437.data(), run);
+    cp437.remove_prefix(run);
+    if (cp437.empty()) break;
+    auto byte = static_cast<unsigned char>(cp437.front());
     if (encoding == GlyphEncoding::kUtf8) {
       AppendUtf8(kGlyphs[byte].CodePoint, out);
     } else {
       out.push_back(kGlyphs[byte].Ascii);
     }
+    cp437.remove_prefix(1);
   }
 }
 

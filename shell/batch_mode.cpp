@@ -38,6 +38,13 @@ bool IsAscii(std::string_view text) {
   return true;
 }
 
+bool IsPrintableAscii(std::string_view text) {
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F) return false;
+  }
+  return true;
+}
+
 // Standard error takes what it can; a failing standard error cannot be reported anywhere,
 // so it is not a run-time failure of its own.
 void WriteAll(int fd, std::string_view bytes) {
@@ -111,26 +118,36 @@ void CompileBatchLine(BatchRun& run, std::string_view rawLine, StandardOutput& o
   CompileExpression(run.Tables, line, compiler);
 
   std::string& shown = run.ErrorText;
-  AppendShown(" Infix Notion = ", shown);
+  // Tokens and items are pieces of ExprText and the messages are plain text, so when
+  // ExprText is printable ASCII everything shown is its own glyph.
+  const bool plain = IsPrintableAscii(compiler.ExprText);
+  auto show = [plain, &shown](std::string_view cp437) {
+    if (plain) {
+      shown.append(cp437);
+    } else {
+      AppendShown(cp437, shown);
+    }
+  };
+  show(" Infix Notion = ");
   for (int i = 1; i <= compiler.Tokens.Count; ++i) {
-    AppendShown(compiler.Tokens.At(i), shown);
+    show(compiler.Tokens.At(i));
     shown.push_back(' ');
   }
   shown.push_back('\n');
-  AppendShown(" Reverse Polish Notion = ", shown);
+  show(" Reverse Polish Notion = ");
   for (int i = 1; i <= compiler.RpnItems.Count; ++i) {
-    AppendShown(compiler.RpnItems.At(i), shown);
+    show(compiler.RpnItems.At(i));
     shown.push_back(' ');
   }
   // On the screen each message of the generation is followed by a line break, so the first
   // stands behind the last item and every further one on a line of its own.
   for (const std::string& message : compiler.ScreenMessages) {
-    AppendShown(message, shown);
+    show(message);
     shown.push_back('\n');
   }
   if (compiler.ScreenMessages.empty()) shown.push_back('\n');
   if (compiler.ExprError) {
-    AppendShown(" Error in Expression !", shown);
+    show(" Error in Expression !");
     shown.push_back('\n');
     run.AnyFailed = true;
   }
