@@ -97,16 +97,15 @@ bool WriteAll(int fd, const char* bytes, std::size_t size) {
 }
 
 // In the child after fork: only async-signal-safe calls until exec.
-[[noreturn]] void ExecProgram(int gate, const char* standardOutput, const char* standardError,
-                              char* const* environment) {
+[[noreturn]] void ExecProgram(int gate, const char* const files[3], char* const* environment) {
   char go = 0;
   while (read(gate, &go, 1) < 0 && errno == EINTR) {
   }
-  const char* files[] = {standardOutput, standardError};
-  for (int stream = 1; stream <= 2; ++stream) {
-    const char* path = files[stream - 1];
+  for (int stream = 0; stream <= 2; ++stream) {
+    const char* path = files[stream];
     if (path == nullptr) continue;
-    const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int fd =
+        stream == 0 ? open(path, O_RDONLY) : open(path, O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (fd < 0 || dup2(fd, stream) < 0) _exit(126);
     close(fd);
   }
@@ -209,8 +208,10 @@ PtySession::PtySession(SessionOptions options) : impl_(std::make_unique<Impl>())
   for (std::string& e : environment)
     envp.push_back(e.data());
   envp.push_back(nullptr);
-  const char* out = options.standardOutput.empty() ? nullptr : options.standardOutput.c_str();
-  const char* err = options.standardError.empty() ? nullptr : options.standardError.c_str();
+  auto pathOrNull = [](const std::string& path) { return path.empty() ? nullptr : path.c_str(); };
+  const char* const files[3] = {pathOrNull(options.standardInput),
+                                pathOrNull(options.standardOutput),
+                                pathOrNull(options.standardError)};
 
   // The child waits at this gate until the terminal's settings before the start are noted.
   int gate[2];
@@ -222,7 +223,7 @@ PtySession::PtySession(SessionOptions options) : impl_(std::make_unique<Impl>())
   pid_t pid = -1;
   if (options.controllingTerminal) {
     pid = forkpty(&impl_->master, nullptr, nullptr, &size);
-    if (pid == 0) ExecProgram(gate[0], out, err, envp.data());
+    if (pid == 0) ExecProgram(gate[0], files, envp.data());
   } else {
     int slave = -1;
     if (openpty(&impl_->master, &slave, nullptr, nullptr, &size) != 0) {
@@ -235,7 +236,7 @@ PtySession::PtySession(SessionOptions options) : impl_(std::make_unique<Impl>())
         dup2(slave, stream);
       if (slave > 2) close(slave);
       close(impl_->master);
-      ExecProgram(gate[0], out, err, envp.data());
+      ExecProgram(gate[0], files, envp.data());
     }
     if (slave >= 0) close(slave);
   }

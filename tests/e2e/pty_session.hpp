@@ -22,6 +22,8 @@ using std::chrono::milliseconds;
 inline constexpr milliseconds kDeadline{5000};
 
 struct SessionOptions {
+  // A file that the program's standard input comes from; empty keeps the terminal.
+  std::string standardInput;
   // A file that the program's standard output (or error) goes to; empty keeps the terminal.
   std::string standardOutput;
   std::string standardError;
