@@ -1,0 +1,30 @@
+// Running a program for the end-to-end benchmarks: with its standard streams on files, or
+// on a pseudo-terminal, timed on the wall clock and by the CPU time it used.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace exprasm::bench {
+
+struct RunTimes {
+  double WallSeconds = 0;
+  double CpuSeconds = 0;  // user and system time of the child
+  int Status = -1;        // exit status, or -1 when it did not exit normally
+};
+
+// Runs `argv` with standard input, output and error on the given files (empty: /dev/null)
+// and waits for it.
+RunTimes RunWithFiles(const std::vector<std::string>& argv, const std::string& input,
+                      const std::string& output, const std::string& error);
+
+// Starts `argv` on a new 80x25 pseudo-terminal (TERM=xterm-256color) and reads what it
+// writes until `marker` has arrived, or to its end when `marker` is empty. The time is that
+// of the arrival; then `quit` is typed and the program waited for (killed after a second).
+RunTimes RunOnTerminalUntil(const std::vector<std::string>& argv, const std::string& marker,
+                            const std::string& quit);
+
+// A file name under the system's temporary directory, unique to this process.
+std::string TemporaryPath(const std::string& name);
+
+}  // namespace exprasm::bench
