@@ -77,8 +77,7 @@ void PushOperand(GeneratorState& state, std::string_view text) {
   if (static_cast<std::size_t>(state.OperandCount) < stack.size()) {
     // `text` never is this entry: popped entries are read before the next push.
     std::string& entry = stack[static_cast<std::size_t>(state.OperandCount)];
-    entry.clear();
-    entry.append(text);
+    StoreText(entry, text);
   } else {
     stack.emplace_back(text);
   }
@@ -170,15 +169,22 @@ void GenerateCode(const OperatorTable& operators, const TypedTables& tables,
   state.PowerType = 0;
 
   const int count = RpnItems.Count;
+  // The row of item i in the operator table, when the previous step looked it up already.
+  int knownRow = -1;
   for (int i = 1; i <= count; ++i) {
     const std::string& item = RpnItems.At(i);
-    if (IsOperator(operators, item)) {
+    const int row = knownRow >= 0 ? knownRow : FindOperator(operators, item);
+    knownRow = -1;
+    if (row != 0) {
       DispatchOperator(ctx, item);
       continue;
     }
     if (state.AccBusy == 1) {
       // After the last item the next one is the empty text, whose arity is not 2.
-      if (OperatorArity(operators, RpnItems.At(i + 1)) != 2) {
+      knownRow = FindOperator(operators, RpnItems.At(i + 1));
+      const int nextArity =
+          knownRow == 0 ? 0 : operators.OpArity[static_cast<std::size_t>(knownRow)];
+      if (nextArity != 2) {
         SaveAccumulator(ctx);
       } else {
         // The next two-operand operator takes the accumulator as its left operand.

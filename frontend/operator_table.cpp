@@ -5,8 +5,6 @@
 
 #include <iterator>
 
-#include "frontend/text_index.hpp"
-
 namespace exprasm {
 
 namespace {
@@ -124,16 +122,7 @@ static_assert(std::size(kPrecedenceList) == kRowCount, "one precedence per token
 static_assert(std::size(kArityList) == kRowCount, "one third value per token text");
 static_assert(kTokenList[kRowCount - 1] == "99", "the token list ends with its marker");
 
-// The texts are distinct, so the one row that holds a text is also the first. The loaded
-// table holds kTokenList in rows 1..kRowCount, so the index answers for it.
-constexpr TextIndex<kRowCount> kTokenIndex(kTokenList);
-
-int FindOperatorLinearly(const OperatorTable& table, std::string_view text) {
-  for (int row = 1; row <= table.OpCount; ++row) {
-    if (table.OpToken[static_cast<std::size_t>(row)] == text) return row;
-  }
-  return 0;
-}
+static_assert(kRowCount == operator_index::kBuiltInRows, "the header knows the row count");
 
 }  // namespace
 
@@ -151,24 +140,19 @@ void LoadOperatorTable(OperatorTable& table) {
   table.OpCount = static_cast<int>(kRowCount);
 }
 
-int FindOperator(const OperatorTable& table, std::string_view text) {
-  // A table that LoadOperatorTable did not fill (an unloaded one) is searched row by row.
-  if (table.OpCount != static_cast<int>(kRowCount)) return FindOperatorLinearly(table, text);
-  return kTokenIndex.Find(text);
+namespace operator_index {
+
+// The texts are distinct, so the one row that holds a text is also the first. The loaded
+// table holds kTokenList in rows 1..kRowCount, so the index answers for it.
+constinit const TextIndex<kBuiltInRows> kBuiltInIndex(kTokenList);
+
+int FindByRows(const OperatorTable& table, std::string_view text) {
+  for (int row = 1; row <= table.OpCount; ++row) {
+    if (table.OpToken[static_cast<std::size_t>(row)] == text) return row;
+  }
+  return 0;
 }
 
-bool IsOperator(const OperatorTable& table, std::string_view text) {
-  return FindOperator(table, text) != 0;
-}
-
-int OperatorPrecedence(const OperatorTable& table, std::string_view text) {
-  const int row = FindOperator(table, text);
-  return row == 0 ? -1 : table.OpPrecedence[static_cast<std::size_t>(row)];
-}
-
-int OperatorArity(const OperatorTable& table, std::string_view text) {
-  const int row = FindOperator(table, text);
-  return row == 0 ? 0 : table.OpArity[static_cast<std::size_t>(row)];
-}
+}  // namespace operator_index
 
 }  // namespace exprasm

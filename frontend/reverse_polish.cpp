@@ -24,19 +24,23 @@ bool IsPrefixOperator(std::string_view text) {
 }
 
 // The operations on OperatorStack. Entries above StackCount are kept so that a later
-// push reuses their storage.
+// push reuses their storage. The precedence of each entry is noted when it is pushed
+// (for the lower kNotedDepth entries), so that the comparisons with the top of the stack
+// need no lookup; deeper entries are looked up.
 struct StackOps {
+  static constexpr int kNotedDepth = 64;
+
   const OperatorTable& table;
   RpnState& state;
   std::string& OutputText;
+  int notedPrecedence[kNotedDepth] = {};
 
-  void PushOperator(std::string_view text) {
+  void PushOperator(std::string_view text, int precedence) {
+    if (state.StackCount < kNotedDepth) notedPrecedence[state.StackCount] = precedence;
     const auto slot = static_cast<std::size_t>(state.StackCount);
     if (slot < state.OperatorStack.size()) {
       // `text` is a token or a literal, never an entry of this stack.
-      std::string& entry = state.OperatorStack[slot];
-      entry.clear();
-      entry.append(text);
+      StoreText(state.OperatorStack[slot], text);
     } else {
       state.OperatorStack.emplace_back(text);
     }
@@ -60,7 +64,9 @@ struct StackOps {
   }
 
   int TopPrecedence() const {
-    return state.StackCount == 0 ? -1 : OperatorPrecedence(table, Top());
+    if (state.StackCount == 0) return -1;
+    if (state.StackCount <= kNotedDepth) return notedPrecedence[state.StackCount - 1];
+    return OperatorPrecedence(table, Top());
   }
 };
 
@@ -74,19 +80,22 @@ void ConvertToRpn(const OperatorTable& table, const TextList& Tokens, TextList& 
   RpnItems.Clear();
 
   const int TokenCount = Tokens.Count;
+  const int unaryMinusPrecedence = OperatorPrecedence(table, "-%");
   // Whether token j - 1 is an operator: every token is looked up once, here.
   bool previousIsOperator = false;
   for (int j = 1; j <= TokenCount; ++j) {
     // A view of the token; renaming a minus never changes Tokens.
     std::string_view T = Tokens.At(j);
     const bool afterOperator = previousIsOperator;
-    previousIsOperator = IsOperator(table, T);
+    const int row = FindOperator(table, T);
+    previousIsOperator = row != 0;
     if (!previousIsOperator) {
       RpnItems.Append(T);
       continue;
     }
+    const int precedence = table.OpPrecedence[static_cast<std::size_t>(row)];
     if (T == "(") {
-      stack.PushOperator(T);
+      stack.PushOperator(T, precedence);
       continue;
     }
     if (T == ")") {
@@ -100,19 +109,18 @@ void ConvertToRpn(const OperatorTable& table, const TextList& Tokens, TextList& 
     const bool binaryMinus = T == "-" && j > 1 && (!afterOperator || Tokens.At(j - 1) == ")");
     if (!binaryMinus) {
       if (T == "-") {
-        stack.PushOperator("-%");
+        stack.PushOperator("-%", unaryMinusPrecedence);
         continue;
       }
       if (IsPrefixOperator(T)) {
-        stack.PushOperator(T);
+        stack.PushOperator(T, precedence);
         continue;
       }
     }
-    const int precedence = OperatorPrecedence(table, T);
     while (stack.TopPrecedence() >= precedence) {
       RpnItems.Append(stack.PopOperator());
     }
-    if (T != ",") stack.PushOperator(T);
+    if (T != ",") stack.PushOperator(T, precedence);
   }
   // No final emptying: the ":" of the line has already flushed the stack and stays on it.
 }

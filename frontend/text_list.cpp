@@ -12,11 +12,10 @@ const std::string& TextList::EmptyText() {
 void TextList::Append(std::string_view text) {
   const auto slot = static_cast<std::size_t>(Count);
   if (slot < Entries.size()) {
-    // Keeps the capacity the string already has. Clear and append is the cheapest way
-    // there; `text` is never this entry's own, since entries past Count cannot be read.
+    // Keeps the capacity the string already has; `text` is never this entry's own, since
+    // entries past Count cannot be read.
     std::string& entry = Entries[slot];
-    entry.clear();
-    entry.append(text);
+    StoreText(entry, text);
   } else {
     Entries.emplace_back(text);
   }

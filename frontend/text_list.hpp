@@ -8,6 +8,19 @@
 
 namespace exprasm {
 
+// Replaces the text of a kept string, reusing its storage: clear and append, which costs
+// less than assign (no check for overlap); a single character, as most operators are, by
+// push_back, which is inlined where append is a library call. `text` must not be a view
+// of `entry` itself.
+inline void StoreText(std::string& entry, std::string_view text) {
+  entry.clear();
+  if (text.size() == 1) {
+    entry.push_back(text.front());
+  } else {
+    entry.append(text);
+  }
+}
+
 struct TextList {
   // Entries[i - 1] holds entry i. Strings past Count are kept, so that a later
   // Append can reuse their storage instead of allocating anew.
