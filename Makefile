@@ -105,7 +105,7 @@ tidy: deps
 	  $(LINT_DIR)/clang-tidy.log; then \
 	  echo "clang-tidy could not check every file (see $(LINT_DIR)/clang-tidy.log)"; exit 1; \
 	fi; \
-	echo "clang-tidy: no findings"
+	echo "clang-tidy: no findings beyond those tolerated above"
 
 format-check: deps
 	@clang-format --dry-run -Werror $(SOURCES)
