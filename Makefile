@@ -73,39 +73,18 @@ lint: tidy format-check
 
 # clang-tidy reads the compile database of a configured (not built) clang build that
 # includes the fuzzers and the benchmarks, so that every source of the project is checked.
-# Every finding fails, except those listed in LINT_TOLERATED as FILE:CHECK: findings in
-# files of other owners, reported to them, tolerated until they are fixed (then delete the
-# entry).
+# Every finding fails (.clang-tidy makes warnings errors).
 LINT_DIR ?= $(BUILD_DIR)/lint
-LINT_TOLERATED := \
-  platform/exact_output.hpp:bugprone-implicit-widening-of-multiplication-result \
-  platform/key_decoder.cpp:bugprone-signed-char-misuse \
-  platform/key_decoder.cpp:clang-analyzer-core.UndefinedBinaryOperatorResult \
-  tests/e2e/pty_session.cpp:performance-unnecessary-value-param
 tidy: deps
 	@cmake -S . -B $(LINT_DIR) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DEXPRASM_FUZZ=ON \
 	  -DEXPRASM_BENCH=ON $(CMAKE_FLAGS) >/dev/null
-	@run-clang-tidy -quiet -j $(JOBS) -p $(LINT_DIR) \
-	  '^$(CURDIR)/(frontend|codegen|platform|shell|tests|bench)/' 2>&1 \
-	  | sed 's/\x1b\[[0-9;]*m//g' >$(LINT_DIR)/clang-tidy.log; \
-	findings=$$(sed -n 's#^$(CURDIR)/\([^:]*\):[0-9]*:[0-9]*: \(error\|warning\): .*\[\([^],]*\).*#\1:\3#p' \
-	  $(LINT_DIR)/clang-tidy.log | sort -u); \
-	failed=0; \
-	for finding in $$findings; do \
-	  case " $(LINT_TOLERATED) " in \
-	    *" $$finding "*) echo "clang-tidy (tolerated, reported to its owner): $$finding" ;; \
-	    *) failed=1; grep -F -A3 "$${finding%%:*}:" $(LINT_DIR)/clang-tidy.log \
-	         | grep -F -A3 "[$${finding#*:}" ;; \
-	  esac; \
-	done; \
-	if [ $$failed -ne 0 ]; then \
+	@if ! run-clang-tidy -quiet -j $(JOBS) -p $(LINT_DIR) \
+	  '^$(CURDIR)/(frontend|codegen|platform|shell|tests|bench)/' >$(LINT_DIR)/clang-tidy.log 2>&1 \
+	  || grep -q 'warning:\|error:' $(LINT_DIR)/clang-tidy.log; then \
+	  grep -A3 'warning:\|error:' $(LINT_DIR)/clang-tidy.log; \
 	  echo "clang-tidy found the faults above (full log: $(LINT_DIR)/clang-tidy.log)"; exit 1; \
-	fi; \
-	if grep -q 'clang-diagnostic-error\|error: unable to\|Error while processing' \
-	  $(LINT_DIR)/clang-tidy.log; then \
-	  echo "clang-tidy could not check every file (see $(LINT_DIR)/clang-tidy.log)"; exit 1; \
-	fi; \
-	echo "clang-tidy: no findings beyond those tolerated above"
+	fi
+	@echo "clang-tidy: no findings"
 
 format-check: deps
 	@clang-format --dry-run -Werror $(SOURCES)

@@ -12,7 +12,7 @@ namespace exprasm {
 
 class ExactOutput : public StandardOutput {
  public:
-  static constexpr std::size_t kBufferSize = 64 * 1024;
+  static constexpr std::size_t kBufferSize = std::size_t{64} * 1024;
 
   explicit ExactOutput(int fd) : fd_(fd) {}
   // Pushes out what is left, ignoring a failure: a destructor cannot report it, so the

@@ -121,7 +121,8 @@ void EmitAlt(unsigned char character, std::vector<std::string>& keys) {
   }
   for (const AltKeyRow& row : kAltKeyRows) {
     for (int i = 0; row.Keys[i] != '\0'; ++i) {
-      if (row.Keys[i] == character || row.ShiftedKeys[i] == character) {
+      if (static_cast<unsigned char>(row.Keys[i]) == character ||
+          static_cast<unsigned char>(row.ShiftedKeys[i]) == character) {
         EmitExtended(row.FirstCode + i, keys);
         return;
       }
@@ -144,7 +145,9 @@ int SelectCode(const ModifiedCodes& codes, int modifier, bool altPrefix) {
 // and one ';' (private markers, sub-parameters, intermediates) makes it unknown.
 bool ParseParameters(const std::string& text, int (&numbers)[2], int& count) {
   numbers[0] = numbers[1] = -1;
-  count = text.empty() ? 0 : 1;
+  count = 0;
+  if (text.empty()) return true;
+  count = 1;
   for (char c : text) {
     if (c == ';') {
       if (count == 2) return false;

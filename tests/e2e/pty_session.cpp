@@ -199,7 +199,7 @@ struct PtySession::Impl {
   }
 };
 
-PtySession::PtySession(SessionOptions options) : impl_(std::make_unique<Impl>()) {
+PtySession::PtySession(const SessionOptions& options) : impl_(std::make_unique<Impl>()) {
   impl_->StartScreen();
 
   // Everything the child needs is prepared before the fork.

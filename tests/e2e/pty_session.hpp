@@ -63,7 +63,7 @@ class PtySession {
 
   // Starts EXPRASM_PATH. The program gets the terminal's settings as they are at the moment
   // it starts; InitialTermios() holds them.
-  explicit PtySession(SessionOptions options = {});
+  explicit PtySession(const SessionOptions& options = {});
   ~PtySession();
   PtySession(const PtySession&) = delete;
   PtySession& operator=(const PtySession&) = delete;
