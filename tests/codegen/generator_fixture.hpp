@@ -12,21 +12,11 @@
 #include "codegen/expression_compiler.hpp"
 #include "codegen/generator.hpp"
 #include "codegen/generator_context.hpp"
+#include "tests/support/list_text.hpp"
 
 namespace exprasm::testing {
 
 using Lines = std::vector<std::string>;
-
-// The items of a line such as "A% B% +"; no item contains a blank.
-inline TextList ItemsOf(std::string_view line) {
-  TextList list;
-  while (!line.empty()) {
-    const std::size_t blank = line.find(' ');
-    list.Append(line.substr(0, blank));
-    line = blank == std::string_view::npos ? std::string_view() : line.substr(blank + 1);
-  }
-  return list;
-}
 
 // The generated text of `lines`: CR LF before every line, nothing after the last.
 inline std::string TextOf(const Lines& lines) {
@@ -85,7 +75,7 @@ class GeneratorTest : public ::testing::Test {
     output_.clear();
     screen_.clear();
     exprError_ = false;
-    GenerateCode(tables_.Operators, tables_.Types, ItemsOf(items), RpnFailed, state_, output_,
+    GenerateCode(tables_.Operators, tables_.Types, ListOf(items), RpnFailed, state_, output_,
                  exprError_, screen_);
   }
 

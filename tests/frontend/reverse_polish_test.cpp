@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "tests/frontend/list_text.hpp"
+#include "tests/support/list_text.hpp"
 
 namespace exprasm {
 namespace {
