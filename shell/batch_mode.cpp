@@ -6,7 +6,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -92,55 +91,6 @@ int ReportFailure(BatchRun& run, int code) {
   return 1;
 }
 
-// On the screen each message of the generation is followed by a line break, so the first
-// stands behind the last item and every further one on a line of its own.
-template <typename Show>
-void AppendMessageLines(const CompilerState& compiler, const Show& show, std::string& shown) {
-  for (const std::string& message : compiler.ScreenMessages) {
-    show(message);
-    shown.push_back('\n');
-  }
-  if (compiler.ScreenMessages.empty()) shown.push_back('\n');
-  if (compiler.ExprError) {
-    show(" Error in Expression !");
-    shown.push_back('\n');
-  }
-}
-
-// Copies `text` and one blank to `at`; the texts are a few bytes long, so byte by byte.
-char* PutWithBlank(char* at, std::string_view text) {
-  for (char c : text)
-    *at++ = c;
-  *at++ = ' ';
-  return at;
-}
-
-// The two screen lines of a printable-ASCII expression, each byte its own glyph: both
-// lines are sized first and then filled, instead of an append per token and item.
-void AppendPlainScreenLines(const CompilerState& compiler, std::string& shown) {
-  constexpr std::string_view kInfix = " Infix Notion = ";
-  constexpr std::string_view kRpn = " Reverse Polish Notion = ";
-  const TextList& tokens = compiler.Tokens;
-  const TextList& items = compiler.RpnItems;
-  std::size_t length = kInfix.size() + 1 + kRpn.size();
-  for (int i = 1; i <= tokens.Count; ++i)
-    length += tokens.At(i).size() + 1;
-  for (int i = 1; i <= items.Count; ++i)
-    length += items.At(i).size() + 1;
-  const std::size_t start = shown.size();
-  shown.resize(start + length);
-  char* at = shown.data() + start;
-  at = std::copy(kInfix.begin(), kInfix.end(), at);
-  for (int i = 1; i <= tokens.Count; ++i)
-    at = PutWithBlank(at, tokens.At(i));
-  *at++ = '\n';
-  at = std::copy(kRpn.begin(), kRpn.end(), at);
-  for (int i = 1; i <= items.Count; ++i)
-    at = PutWithBlank(at, items.At(i));
-  AppendMessageLines(
-      compiler, [&shown](std::string_view text) { shown.append(text); }, shown);
-}
-
 }  // namespace
 
 void CompileBatchLine(BatchRun& run, std::string_view rawLine, StandardOutput& output) {
@@ -170,24 +120,37 @@ void CompileBatchLine(BatchRun& run, std::string_view rawLine, StandardOutput& o
   std::string& shown = run.ErrorText;
   // Tokens and items are pieces of ExprText and the messages are plain text, so when
   // ExprText is printable ASCII everything shown is its own glyph.
-  if (IsPrintableAscii(compiler.ExprText)) {
-    AppendPlainScreenLines(compiler, shown);
-  } else {
-    auto show = [&shown](std::string_view cp437) { AppendShown(cp437, shown); };
-    show(" Infix Notion = ");
-    for (int i = 1; i <= compiler.Tokens.Count; ++i) {
-      show(compiler.Tokens.At(i));
-      shown.push_back(' ');
+  const bool plain = IsPrintableAscii(compiler.ExprText);
+  auto show = [plain, &shown](std::string_view cp437) {
+    if (plain) {
+      shown.append(cp437);
+    } else {
+      AppendShown(cp437, shown);
     }
-    shown.push_back('\n');
-    show(" Reverse Polish Notion = ");
-    for (int i = 1; i <= compiler.RpnItems.Count; ++i) {
-      show(compiler.RpnItems.At(i));
-      shown.push_back(' ');
-    }
-    AppendMessageLines(compiler, show, shown);
+  };
+  show(" Infix Notion = ");
+  for (int i = 1; i <= compiler.Tokens.Count; ++i) {
+    show(compiler.Tokens.At(i));
+    shown.push_back(' ');
   }
-  if (compiler.ExprError) run.AnyFailed = true;
+  shown.push_back('\n');
+  show(" Reverse Polish Notion = ");
+  for (int i = 1; i <= compiler.RpnItems.Count; ++i) {
+    show(compiler.RpnItems.At(i));
+    shown.push_back(' ');
+  }
+  // On the screen each message of the generation is followed by a line break, so the first
+  // stands behind the last item and every further one on a line of its own.
+  for (const std::string& message : compiler.ScreenMessages) {
+    show(message);
+    shown.push_back('\n');
+  }
+  if (compiler.ScreenMessages.empty()) shown.push_back('\n');
+  if (compiler.ExprError) {
+    show(" Error in Expression !");
+    shown.push_back('\n');
+    run.AnyFailed = true;
+  }
 
   output.Write(kCrLf);
   output.Write(compiler.OutputText);
