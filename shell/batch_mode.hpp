@@ -16,10 +16,8 @@ namespace exprasm {
 struct BatchRun {
   CompilerTables Tables;
   CompilerState Compiler;
-  std::string LineText;     // the current line in code page 437
-  std::string ScreenLines;  // code page 437 lines for standard error, each ended by LF
-  std::string ErrorText;    // the same, converted to UTF-8
-  std::string Framed;       // CR LF, the generated text, CR LF
+  std::string LineText;   // the current line in code page 437
+  std::string ErrorText;  // the screen lines and messages for standard error, in UTF-8
   int LineNumber = 0;
   bool AnyFailed = false;  // a line was rejected or could not be read as text
 };

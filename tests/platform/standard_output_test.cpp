@@ -171,8 +171,13 @@ const TextCase kTextCases[] = {
 TEST(TextOutput, SplitsAtLineBreaks) {
   for (const TextCase& c : kTextCases) {
     std::string events;
-    TextOutput output([&events](std::string_view text) { events += "[" + std::string(text) + "]"; },
-                      [&events] { events += "|"; }, [&events] { events += "#"; });
+    TextOutput output(
+        [&events](std::string_view text) {
+          events += '[';
+          events += text;
+          events += ']';
+        },
+        [&events] { events += "|"; }, [&events] { events += "#"; });
     for (const std::string& write : c.Writes)
       output.Write(write);
     output.Flush();

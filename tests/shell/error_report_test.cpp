@@ -37,7 +37,9 @@ TEST(ErrorReportTest, EveryNameOfTheTable) {
   for (const Case& c : kCases) {
     MemoryConsole screen;
     ErrorReport(screen, c.Code);
-    const std::string number = " " + std::to_string(c.Code) + " ";
+    std::string number = " ";
+    number += std::to_string(c.Code);
+    number += ' ';
     EXPECT_EQ(screen.RowText(1), Row("error " + number));
     EXPECT_EQ(screen.RowText(2), Row(std::string("ERROR is ") + c.Name));
     EXPECT_EQ(screen.RowText(3), Row(number));
