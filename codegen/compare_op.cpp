@@ -20,41 +20,16 @@ void EmitCompareOp(GeneratorContext& ctx, std::string_view SetText) {
   if (tR == kUntyped) EmitLine(ctx, "Must have type character at end of varable !");
   const int t = tR;
 
-  const std::string& marker = Typed(types.PushPattern, t);
-  const std::string& regA = Typed(types.RegA, t);
-  const std::string& regB = Typed(types.RegB, t);
   const std::string& R = PopOperand(state);
   const std::string& L = PopOperand(state);
 
   std::string_view source;
-  if (state.AccBusy == 1 && state.PendingOperand == 1) {
-    source = R;
-    state.PendingOperand = 0;
-  } else if (state.AccBusy == 1 && SetText == "! SETE " && L != marker) {
+  if (state.AccBusy == 1 && state.PendingOperand == 0 && SetText == "! SETE " &&
+      L != Typed(types.PushPattern, t)) {
     // Equality does not depend on the order: compare the accumulator with L in place.
     source = L;
-  } else if (state.AccBusy == 1) {
-    EmitLine(ctx, "! MOV   ", regB, ", ", regA);
-    if (L == marker) {
-      EmitLine(ctx, "! POP   ", Typed(types.StackRegA, t));
-    } else {
-      EmitLine(ctx, "! MOV   ", regA, ", ", L);
-    }
-    source = regB;
   } else {
-    // A saved right value lies above a saved left value, so it is popped first.
-    if (R == marker) {
-      EmitLine(ctx, "! POP   ", Typed(types.StackRegB, t));
-      source = regB;
-    } else {
-      source = R;
-    }
-    if (L == marker) {
-      EmitLine(ctx, "! POP   ", Typed(types.StackRegA, t));
-    } else {
-      EmitLine(ctx, "! MOV   ", regA, ", ", L);
-    }
-    MarkAccumulatorLoaded(state, R);
+    source = LoadTwoOperands(ctx, t, L, R);
   }
 
   // The CMP line names the accumulator by its stack name: "AX" also for bytes.

@@ -25,4 +25,12 @@ void EmitAbsOp(GeneratorContext& ctx);
 // then nothing was popped.
 bool LoadSingleOperand(GeneratorContext& ctx, int& t);
 
+// The common load of the two-operand templates, after the operands `left` and `right` of
+// type t were popped: brings the left value into the accumulator (pending: it is there
+// already; busy: the accumulator holds the right value, which moves to the second
+// register; free: from a named operand or the machine stack) and gives the text that names
+// the right value in the operation line.
+std::string_view LoadTwoOperands(GeneratorContext& ctx, int t, const std::string& left,
+                                 const std::string& right);
+
 }  // namespace exprasm
