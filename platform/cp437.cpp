@@ -371,37 +371,32 @@ std::string Cp437ToUtf8(std::string_view cp437) {
   return out;
 }
 
-// The well-formed byte sequences are those of the Unicode standard (table 3-7): the
-// second byte's range depends on the first, which rules out overlong forms, surrogates
-// and code points beyond U+10FFFF.
+std::optional<Utf8Lead> DecodeUtf8Lead(unsigned char lead) {
+  if (lead >= 0xC2 && lead <= 0xDF) return Utf8Lead{1, lead & 0x1Fu, 0x80, 0xBF};
+  if (lead >= 0xE0 && lead <= 0xEF) {
+    return Utf8Lead{2, lead & 0x0Fu, static_cast<unsigned char>(lead == 0xE0 ? 0xA0 : 0x80),
+                    static_cast<unsigned char>(lead == 0xED ? 0x9F : 0xBF)};
+  }
+  if (lead >= 0xF0 && lead <= 0xF4) {
+    return Utf8Lead{3, lead & 0x07u, static_cast<unsigned char>(lead == 0xF0 ? 0x90 : 0x80),
+                    static_cast<unsigned char>(lead == 0xF4 ? 0x8F : 0xBF)};
+  }
+  return std::nullopt;
+}
+
 std::optional<Utf8Char> DecodeUtf8Char(std::string_view text) {
   if (text.empty()) return std::nullopt;
-  auto lead = static_cast<unsigned char>(text[0]);
-  if (lead < 0x80) return Utf8Char{lead, 1};
-  std::size_t length;
-  char32_t codePoint;
-  unsigned char secondLow = 0x80, secondHigh = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    codePoint = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    codePoint = lead & 0x0F;
-    if (lead == 0xE0) secondLow = 0xA0;
-    if (lead == 0xED) secondHigh = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    codePoint = lead & 0x07;
-    if (lead == 0xF0) secondLow = 0x90;
-    if (lead == 0xF4) secondHigh = 0x8F;
-  } else {
-    return std::nullopt;
-  }
+  auto leadByte = static_cast<unsigned char>(text[0]);
+  if (leadByte < 0x80) return Utf8Char{leadByte, 1};
+  std::optional<Utf8Lead> lead = DecodeUtf8Lead(leadByte);
+  if (!lead) return std::nullopt;
+  const auto length = static_cast<std::size_t>(lead->ContinuationBytes) + 1;
   if (text.size() < length) return std::nullopt;
+  char32_t codePoint = lead->Bits;
   for (std::size_t i = 1; i < length; ++i) {
     auto byte = static_cast<unsigned char>(text[i]);
-    unsigned char low = i == 1 ? secondLow : 0x80;
-    unsigned char high = i == 1 ? secondHigh : 0xBF;
+    unsigned char low = i == 1 ? lead->SecondLow : 0x80;
+    unsigned char high = i == 1 ? lead->SecondHigh : 0xBF;
     if (byte < low || byte > high) return std::nullopt;
     codePoint = (codePoint << 6) | (byte & 0x3F);
   }

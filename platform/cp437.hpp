@@ -41,6 +41,17 @@ struct Utf8Char {
   std::size_t Length;  // bytes taken, 1..4
 };
 
+// What the lead byte of a multi-byte UTF-8 character says: how many bytes follow, the
+// code point bits it carries, and the range the next byte must lie in (the Unicode
+// standard's table 3-7, which rules out overlong forms, surrogates and code points beyond
+// U+10FFFF). Empty for a byte that cannot lead such a character.
+struct Utf8Lead {
+  int ContinuationBytes;
+  char32_t Bits;
+  unsigned char SecondLow, SecondHigh;
+};
+std::optional<Utf8Lead> DecodeUtf8Lead(unsigned char lead);
+
 // The UTF-8 character at the start of `text`; empty when `text` does not start with a
 // well-formed one (a stray continuation byte, a truncated, overlong or surrogate form,
 // beyond U+10FFFF, or `text` empty).

@@ -351,28 +351,16 @@ void KeyDecoder::FinishSs3(unsigned char finalByte, std::vector<std::string>& ke
   }
 }
 
-// The well-formed UTF-8 forms (Unicode table 3-7): the lead byte sets the length and
-// the range of the second byte, ruling out overlong forms, surrogates and > U+10FFFF.
 bool KeyDecoder::StartUtf8(unsigned char lead) {
-  utf8Low_ = 0x80;
-  utf8High_ = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    utf8Left_ = 1;
-    utf8CodePoint_ = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    utf8Left_ = 2;
-    utf8CodePoint_ = lead & 0x0F;
-    if (lead == 0xE0) utf8Low_ = 0xA0;
-    if (lead == 0xED) utf8High_ = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    utf8Left_ = 3;
-    utf8CodePoint_ = lead & 0x07;
-    if (lead == 0xF0) utf8Low_ = 0x90;
-    if (lead == 0xF4) utf8High_ = 0x8F;
-  } else {
+  std::optional<Utf8Lead> form = DecodeUtf8Lead(lead);
+  if (!form) {
     ToGround();
     return false;
   }
+  utf8Left_ = form->ContinuationBytes;
+  utf8CodePoint_ = form->Bits;
+  utf8Low_ = form->SecondLow;
+  utf8High_ = form->SecondHigh;
   state_ = State::kUtf8;
   return true;
 }
