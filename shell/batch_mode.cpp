@@ -12,6 +12,7 @@
 #include <new>
 
 #include "platform/cp437.hpp"
+#include "platform/exact_output.hpp"
 #include "platform/runtime_failure.hpp"
 #include "platform/terminal.hpp"
 #include "shell/error_report.hpp"
@@ -45,19 +46,8 @@ bool IsPrintableAscii(std::string_view text) {
   return true;
 }
 
-// Standard error takes what it can; a failing standard error cannot be reported anywhere,
+// Standard error takes what it can: a failing standard error cannot be reported anywhere,
 // so it is not a run-time failure of its own.
-void WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-}
-
 void FlushErrors(std::string& errorText) {
   WriteAll(STDERR_FILENO, errorText);
   errorText.clear();

@@ -4,11 +4,11 @@
 
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <string_view>
 
+#include "platform/exact_output.hpp"
 #include "shell/batch_mode.hpp"
 #include "shell/interactive.hpp"
 
@@ -28,18 +28,6 @@ constexpr std::string_view kUsage =
     "2 usage error or no terminal for the interactive mode.\n";
 
 constexpr std::string_view kVersion = "exprasm " EXPRASM_VERSION "\n";
-
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
 
 // The argument as it may be shown on a terminal: printable ASCII as it is, every other
 // byte as \xNN, so that an argument cannot smuggle a control sequence onto the screen.
@@ -63,8 +51,8 @@ std::string Shown(std::string_view argument) {
 int RunCommandLine(int argc, char** argv) {
   if (argc <= 1) return ::isatty(STDIN_FILENO) ? RunInteractive() : RunBatch();
   const std::string_view argument = argv[1];
-  if (argc == 2 && argument == "--help") return WriteAll(STDOUT_FILENO, kUsage) ? 0 : 1;
-  if (argc == 2 && argument == "--version") return WriteAll(STDOUT_FILENO, kVersion) ? 0 : 1;
+  if (argc == 2 && argument == "--help") return WriteAll(STDOUT_FILENO, kUsage) == 0 ? 0 : 1;
+  if (argc == 2 && argument == "--version") return WriteAll(STDOUT_FILENO, kVersion) == 0 ? 0 : 1;
   const bool known = argument == "--help" || argument == "--version";
   std::string message = known ? "exprasm: " + Shown(argument) + " takes no further arguments\n"
                               : "exprasm: unknown argument '" + Shown(argument) + "'\n";
