@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "bench/line_generator.hpp"
-#include "codegen/expression_compiler.hpp"
+#include "shell/compile_expression.hpp"
 
 namespace exprasm::bench {
 namespace {

@@ -8,9 +8,6 @@ namespace exprasm {
 
 namespace {
 
-constexpr std::string_view kTypeMismatch = "Error !:Varables must be of the same type";
-constexpr std::string_view kUntypedOperands = "'Must have type character at end of varable !";
-
 // Bytes are unsigned: their multiplication and division use MUL and DIV.
 std::string_view ByteForm(std::string_view op) {
   if (op == "! IMUL") return "! MUL ";
@@ -28,11 +25,11 @@ void EmitBinaryOp(GeneratorContext& ctx, std::string_view op) {
   const int tL = EntryType(state, 1);
   if (tR != tL) {
     // This one message belongs on the screen, not in the generated text.
-    ctx.ScreenMessages.emplace_back(kTypeMismatch);
+    ShowMessage(ctx, kMismatchShown);
     return;
   }
   if (tR == kString) return;
-  if (tR == kUntyped) EmitLine(ctx, kUntypedOperands);
+  if (tR == kUntyped) EmitMessage(ctx, kUntypedComment);
   const int t = tR;
   if (t == kByte) op = ByteForm(op);
 

@@ -13,11 +13,11 @@ void EmitCompareOp(GeneratorContext& ctx, std::string_view SetText) {
   const int tR = EntryType(state, 0);
   const int tL = EntryType(state, 1);
   if (tR != tL) {
-    EmitLine(ctx, "Error !:Varables must be of the same type");
+    EmitMessage(ctx, kMismatchShown);
     return;
   }
   if (tR == kString) return;
-  if (tR == kUntyped) EmitLine(ctx, "Must have type character at end of varable !");
+  if (tR == kUntyped) EmitMessage(ctx, kUntypedLine);
   const int t = tR;
 
   const std::string& R = PopOperand(state);

@@ -9,8 +9,8 @@
 #include "codegen/generator_context.hpp"
 #include "codegen/power_routines.hpp"
 #include "codegen/templates.hpp"
-#include "codegen/upper_case.hpp"
 #include "frontend/text_index.hpp"
+#include "frontend/upper_case.hpp"
 
 namespace exprasm {
 
@@ -161,8 +161,10 @@ void DispatchOperator(GeneratorContext& ctx, std::string_view item) {
 void GenerateCode(const OperatorTable& operators, const TypedTables& tables,
                   const TextList& RpnItems, bool RpnFailed, GeneratorState& state,
                   std::string& OutputText, bool& ExprError,
-                  std::vector<std::string>& ScreenMessages) {
-  GeneratorContext ctx{operators, tables, state, OutputText, ScreenMessages, RpnFailed, ExprError};
+                  std::vector<std::string_view>& ScreenMessages,
+                  std::vector<std::string_view>& Messages) {
+  GeneratorContext ctx{operators,      tables,   state,     OutputText,
+                       ScreenMessages, Messages, RpnFailed, ExprError};
   state.AccBusy = 0;
   state.PendingOperand = 0;
   state.OperandCount = 0;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "codegen/type_model.hpp"
@@ -30,10 +31,12 @@ struct GeneratorState {
 // followed by the line). `RpnFailed` comes from the conversion; the first dispatched
 // operator then sets `ExprError`. A message that belongs on the screen rather than in
 // the text (the type mismatch of the arithmetic template) is appended to
-// `ScreenMessages`, one entry per message, without its line break.
+// `ScreenMessages`, one entry per message, without its line break. Every message, in the
+// text or for the screen, is also appended to `Messages`, without its comment mark "'".
 void GenerateCode(const OperatorTable& operators, const TypedTables& tables,
                   const TextList& RpnItems, bool RpnFailed, GeneratorState& state,
                   std::string& OutputText, bool& ExprError,
-                  std::vector<std::string>& ScreenMessages);
+                  std::vector<std::string_view>& ScreenMessages,
+                  std::vector<std::string_view>& Messages);
 
 }  // namespace exprasm

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "codegen/generator.hpp"
+#include "codegen/messages.hpp"
 #include "codegen/type_model.hpp"
 #include "frontend/operator_table.hpp"
 
@@ -22,7 +23,8 @@ struct GeneratorContext {
   const TypedTables& Types;
   GeneratorState& State;
   std::string& OutputText;
-  std::vector<std::string>& ScreenMessages;
+  std::vector<std::string_view>& ScreenMessages;
+  std::vector<std::string_view>& Messages;
   bool RpnFailed;
   bool& ExprError;
 };
@@ -88,6 +90,18 @@ void EmitLine(GeneratorContext& ctx, const Parts&... parts) {
   copy(kCrLf);
   (copy(LinePiece(parts)), ...);
   ctx.OutputText.append(line, length);
+}
+
+// A message line of the generated text; it is also noted, without its comment mark, among
+// the messages of the expression.
+inline void EmitMessage(GeneratorContext& ctx, std::string_view message) {
+  EmitLine(ctx, message);
+  ctx.Messages.push_back(MessageText(message));
+}
+// A message that belongs on the screen, not in the generated text; noted likewise.
+inline void ShowMessage(GeneratorContext& ctx, std::string_view message) {
+  ctx.ScreenMessages.push_back(message);
+  ctx.Messages.push_back(MessageText(message));
 }
 
 // Entry t of a typed table. A type outside 0..3 (a string) reads the empty entry 0;

@@ -16,14 +16,14 @@ void EmitPowerOp(GeneratorContext& ctx) {
     tL = state.AccType;
   }
   if (tR != tL) {
-    EmitLine(ctx, "'Error !:Varables must be of the same type");
+    EmitMessage(ctx, kMismatchComment);
     return;
   }
   if (tR == kString) {
-    EmitLine(ctx, "'Must be a Numeric Varable !");
+    EmitMessage(ctx, kNotNumericComment);
     return;
   }
-  if (tR == kUntyped) EmitLine(ctx, "'Must have type character at end of varable !");
+  if (tR == kUntyped) EmitMessage(ctx, kUntypedComment);
   const int t = tR;
 
   const std::string& marker = Typed(types.PushPattern, t);

@@ -11,10 +11,10 @@ bool LoadSingleOperand(GeneratorContext& ctx, int& t) {
 
   t = state.AccBusy == 1 ? state.AccType : EntryType(state, 0);
   if (t == kString) {
-    EmitLine(ctx, "'Error ! Must be a Numeric Varable.");
+    EmitMessage(ctx, kNotNumericErrorComment);
     return false;
   }
-  if (t == kUntyped) EmitLine(ctx, "'Must have type character at end of varable !");
+  if (t == kUntyped) EmitMessage(ctx, kUntypedComment);
 
   const std::string& X = PopOperand(state);
   // With the accumulator busy, X stands for the value already in it and is dropped.

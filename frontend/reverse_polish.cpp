@@ -51,7 +51,7 @@ struct StackOps {
   // unmatched ")" and gives the empty text.
   std::string_view PopOperator() {
     if (state.StackCount == 0) {
-      OutputText += "\r\nError in Expression";
+      OutputText += kRpnErrorLine;
       state.RpnFailed = true;
       return {};
     }

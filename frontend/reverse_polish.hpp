@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "frontend/operator_table.hpp"
@@ -17,6 +18,9 @@ struct RpnState {
   // Set when a ")" met no matching "("; the generator reads it.
   bool RpnFailed = false;
 };
+
+// The line an unmatched ")" appends to the generated text.
+inline constexpr std::string_view kRpnErrorLine = "\r\nError in Expression";
 
 // Clears `RpnItems` and fills it from `Tokens`. An unmatched ")" appends CR LF and
 // "Error in Expression" to `OutputText` and sets `state.RpnFailed`.

@@ -131,7 +131,7 @@ void CompileBatchLine(BatchRun& run, std::string_view rawLine, StandardOutput& o
   }
   // On the screen each message of the generation is followed by a line break, so the first
   // stands behind the last item and every further one on a line of its own.
-  for (const std::string& message : compiler.ScreenMessages) {
+  for (std::string_view message : compiler.ScreenMessages) {
     show(message);
     shown.push_back('\n');
   }

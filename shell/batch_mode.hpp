@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "codegen/expression_compiler.hpp"
+#include "shell/compile_expression.hpp"
 #include "platform/standard_output.hpp"
 
 namespace exprasm {

@@ -37,7 +37,7 @@ void ProcessExpression(ShellState& state, ShellDevices& devices, std::string_vie
   screen.Print(" Reverse Polish Notion = ");
   PrintList(screen, compiler.RpnItems);
   // The generation's messages stand directly behind the last item, as it printed them.
-  for (const std::string& message : compiler.ScreenMessages) {
+  for (std::string_view message : compiler.ScreenMessages) {
     screen.Print(message);
     screen.NewLine();
   }

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "codegen/expression_compiler.hpp"
+#include "shell/compile_expression.hpp"
 #include "platform/clipboard_service.hpp"
 #include "platform/console.hpp"
 #include "platform/keyboard.hpp"

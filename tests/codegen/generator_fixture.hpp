@@ -9,7 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "codegen/expression_compiler.hpp"
 #include "codegen/generator.hpp"
 #include "codegen/generator_context.hpp"
 #include "tests/support/list_text.hpp"
@@ -67,16 +66,20 @@ struct WalkCase {
 
 class GeneratorTest : public ::testing::Test {
  protected:
-  GeneratorTest() { LoadCompilerTables(tables_); }
+  GeneratorTest() {
+    InitTypedTables(tables_.Types);
+    LoadOperatorTable(tables_.Operators);
+  }
 
   // One generation, as the driver of an expression runs it: fresh outputs, the
   // generator state kept from the previous walk.
   void Generate(std::string_view items, bool RpnFailed = false) {
     output_.clear();
     screen_.clear();
+    messages_.clear();
     exprError_ = false;
     GenerateCode(tables_.Operators, tables_.Types, ListOf(items), RpnFailed, state_, output_,
-                 exprError_, screen_);
+                 exprError_, screen_, messages_);
   }
 
   std::vector<std::string> Stack() const {
@@ -92,14 +95,15 @@ class GeneratorTest : public ::testing::Test {
     EXPECT_EQ(output_, TextOf(c.Output));
     EXPECT_EQ(Stack(), c.Stack);
     EXPECT_EQ(AccOf(state_), c.State);
-    EXPECT_EQ(screen_, c.Screen);
+    EXPECT_EQ(std::vector<std::string>(screen_.begin(), screen_.end()), c.Screen);
     EXPECT_FALSE(exprError_);
   }
 
   // A context over the fixture's state, for calling a template directly on a stack
   // prepared by the test.
   GeneratorContext Context() {
-    return {tables_.Operators, tables_.Types, state_, output_, screen_, false, exprError_};
+    return {tables_.Operators, tables_.Types, state_, output_,
+            screen_,           messages_,     false,  exprError_};
   }
   void SetStack(const std::vector<std::string>& entries) {
     state_ = GeneratorState{};
@@ -107,11 +111,15 @@ class GeneratorTest : public ::testing::Test {
       PushOperand(state_, entry);
   }
 
-  CompilerTables tables_;
+  struct {
+    OperatorTable Operators;
+    TypedTables Types;
+  } tables_;
   GeneratorState state_;
   std::string output_;
   bool exprError_ = false;
-  std::vector<std::string> screen_;
+  std::vector<std::string_view> screen_;
+  std::vector<std::string_view> messages_;
 };
 
 inline const char kTypeMismatch[] = "Error !:Varables must be of the same type";

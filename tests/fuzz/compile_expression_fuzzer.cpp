@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "codegen/expression_compiler.hpp"
+#include "shell/compile_expression.hpp"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "codegen/expression_compiler.hpp"
+#include "shell/compile_expression.hpp"
 #include "tests/support/allocation_counter.hpp"
 
 namespace exprasm {

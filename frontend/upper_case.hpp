@@ -1,8 +1,10 @@
-// The upper-casing of the system: "a".."z" and seven letters of code page 437 become
-// capitals, every other byte stays. Used for the edited line and for popped operands.
+// The upper-casing of an edited line: "a".."z" and seven letters of code page 437 become
+// capitals, every other byte stays.
 #pragma once
 
 #include <array>
+#include <string>
+#include <string_view>
 
 namespace exprasm {
 
@@ -35,6 +37,13 @@ inline constexpr std::array<unsigned char, 256> kUpperCaseTable = [] {
 
 inline char UpperCaseByte(char c) {
   return static_cast<char>(kUpperCaseTable[static_cast<unsigned char>(c)]);
+}
+
+// `out` becomes `line` upper-cased.
+inline void UpperCase(std::string_view line, std::string& out) {
+  out.resize(line.size());
+  for (std::size_t i = 0; i < line.size(); ++i)
+    out[i] = UpperCaseByte(line[i]);
 }
 
 }  // namespace exprasm

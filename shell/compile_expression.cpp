@@ -1,9 +1,8 @@
 // The one-line compiler: the edited line goes through upper-casing, the end mark ":",
 // Tokenize, ConvertToRpn and GenerateCode, over state that the caller keeps and that
 // is reset here for every expression, so that its storage is reused.
-#include "codegen/expression_compiler.hpp"
+#include "shell/compile_expression.hpp"
 
-#include "codegen/upper_case.hpp"
 #include "frontend/tokenizer.hpp"
 
 namespace exprasm {
@@ -13,20 +12,11 @@ void LoadCompilerTables(CompilerTables& tables) {
   if (!tables.Operators.Loaded) LoadOperatorTable(tables.Operators);
 }
 
-char UpperCaseChar(char c) {
-  return UpperCaseByte(c);
-}
-
-void UpperCase(std::string_view line, std::string& out) {
-  out.resize(line.size());
-  for (std::size_t i = 0; i < line.size(); ++i)
-    out[i] = UpperCaseByte(line[i]);
-}
-
 void CompileExpression(const CompilerTables& tables, std::string_view line, CompilerState& state) {
   state.OutputText.clear();
   state.ExprError = false;
   state.ScreenMessages.clear();
+  state.Messages.clear();
   state.Tokens.Clear();
   state.RpnItems.Clear();
 
@@ -35,8 +25,11 @@ void CompileExpression(const CompilerTables& tables, std::string_view line, Comp
 
   Tokenize(state.ExprText, state.Tokens);
   ConvertToRpn(tables.Operators, state.Tokens, state.RpnItems, state.Rpn, state.OutputText);
+  // So far the text holds only the conversion's lines, one per unmatched ")".
+  for (std::size_t at = 0; at < state.OutputText.size(); at += kRpnErrorLine.size())
+    state.Messages.push_back(kRpnErrorLine.substr(2));
   GenerateCode(tables.Operators, tables.Types, state.RpnItems, state.Rpn.RpnFailed, state.Generator,
-               state.OutputText, state.ExprError, state.ScreenMessages);
+               state.OutputText, state.ExprError, state.ScreenMessages, state.Messages);
 }
 
 }  // namespace exprasm

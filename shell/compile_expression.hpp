@@ -1,6 +1,6 @@
-// Runs the whole compiler on one edited line: upper-casing, the end mark ":",
-// tokens, reverse Polish items and the generated text. The interactive driver, the
-// batch mode and the tests all go through here.
+// The pipeline of one expression: the edited line upper-cased with the end mark ":",
+// its tokens, its reverse Polish items and the generated text. The interactive driver and
+// the batch mode both run it.
 #pragma once
 
 #include <string>
@@ -12,6 +12,7 @@
 #include "frontend/operator_table.hpp"
 #include "frontend/reverse_polish.hpp"
 #include "frontend/text_list.hpp"
+#include "frontend/upper_case.hpp"
 
 namespace exprasm {
 
@@ -35,12 +36,12 @@ struct CompilerState {
   GeneratorState Generator;
   std::string OutputText;  // as generated: CR LF before every line
   bool ExprError = false;
-  std::vector<std::string> ScreenMessages;  // messages of the generation for the screen
+  // The messages of the generation for the screen, each without its line break.
+  std::vector<std::string_view> ScreenMessages;
+  // Every message of the expression in the order it was written, each without the comment
+  // mark "'": "Error in Expression" once per unmatched ")", then those of the generation.
+  std::vector<std::string_view> Messages;
 };
-
-// The upper-casing of an edited line: a..z and seven letters of code page 437.
-char UpperCaseChar(char c);
-void UpperCase(std::string_view line, std::string& out);
 
 // Resets the per-expression state, sets ExprText to the upper-cased line plus ":",
 // and runs Tokenize, ConvertToRpn and GenerateCode.

@@ -1,12 +1,12 @@
 // The one-line compiler: an edited line in, upper-cased with its end mark, through the
 // front end and the generator, and the generated text out; state reused from line to line.
-#include "codegen/expression_compiler.hpp"
+#include "shell/compile_expression.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "generator_fixture.hpp"
+#include "tests/codegen/generator_fixture.hpp"
 
 namespace exprasm::testing {
 namespace {
@@ -80,7 +80,40 @@ TEST_F(ExpressionCompiler, CompilesLines) {
     EXPECT_EQ(LinesOf(state.OutputText), c.Output);
     EXPECT_EQ(state.OutputText, TextOf(c.Output));
     EXPECT_EQ(state.ExprError, c.ExprError);
-    EXPECT_EQ(state.ScreenMessages, c.Screen);
+    EXPECT_EQ(std::vector<std::string>(state.ScreenMessages.begin(), state.ScreenMessages.end()),
+              c.Screen);
+  }
+}
+
+// Every message of an expression is noted in order, without the comment mark, whether it
+// went into the text or onto the screen; this is what batch mode names line by line.
+TEST_F(ExpressionCompiler, NotesEveryMessageInOrder) {
+  struct Case {
+    const char* Line;
+    std::vector<std::string> Messages;
+  };
+  const Case kCases[] = {
+      {"a% + b% * 3%", {}},
+      {"a% + b&", {"Error !:Varables must be of the same type"}},
+      {"a% ^ b&", {"Error !:Varables must be of the same type"}},
+      {"a% < b&", {"Error !:Varables must be of the same type"}},
+      {"a + b", {"Must have type character at end of varable !"}},
+      {"a < b", {"Must have type character at end of varable !"}},
+      {"a$ ^ b$", {"Must be a Numeric Varable !"}},
+      {"-a$", {"Error ! Must be a Numeric Varable."}},
+      {"abs(a$)", {"Error ! Must be a Numeric Varable."}},
+      {"a$ + b$", {}},
+      {"a%))", {"Error in Expression", "Error in Expression"}},
+      // Refused operators leave their operands behind: "-" meets b& and c, "+" then c and d.
+      {"(a% + b&)) - c + d",
+       {"Error in Expression", "Error !:Varables must be of the same type",
+        "Error !:Varables must be of the same type",
+        "Must have type character at end of varable !"}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.Line);
+    CompileExpression(tables_, c.Line, state_);
+    EXPECT_EQ(std::vector<std::string>(state_.Messages.begin(), state_.Messages.end()), c.Messages);
   }
 }
 
@@ -114,7 +147,7 @@ TEST_F(ExpressionCompiler, UpperCasesLettersAndTheSevenCodePageLetters) {
       {0, 0},
   };
   for (const Case& c : kCases) {
-    EXPECT_EQ(static_cast<unsigned char>(UpperCaseChar(static_cast<char>(c.In))), c.Out)
+    EXPECT_EQ(static_cast<unsigned char>(UpperCaseByte(static_cast<char>(c.In))), c.Out)
         << static_cast<int>(c.In);
   }
   CompileExpression(tables_, "\x84x\x94 + \x81\x82\xa4\x86\x87 ", state_);
