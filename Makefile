@@ -31,8 +31,9 @@ PACKAGE_DIR ?= $(BUILD_DIR)/package
 LOG_DIR     ?= $(BUILD_DIR)/logs
 FUZZ_SECONDS ?= 60
 JOBS        ?= $(shell nproc)
-# make test runs its parts side by side: clang-tidy, the longest part, gets JOBS processes and
-# each build half of them, so that no core idles while a part waits and memory stays bounded.
+# make test runs its parts side by side. The two longest, clang-tidy and the sanitizer build,
+# get JOBS processes each, the short builds half of that: no core idles while a part waits on
+# another, no part is left alone at the end, and memory stays bounded.
 PART_JOBS   ?= $(shell echo $$(( ($(JOBS) + 1) / 2 )))
 
 FUZZERS := compile_expression key_decoder line_editor
@@ -83,7 +84,7 @@ asan-test:
 	$(INSTALL_DEPS) test
 	@cmake -S . -B $(ASAN_DIR) -G Ninja -DEXPRASM_SANITIZE=ON -DEXPRASM_TESTS=ON $(WERROR) \
 	  $(CMAKE_FLAGS) >/dev/null
-	@cmake --build $(ASAN_DIR) -j $(PART_JOBS)
+	@cmake --build $(ASAN_DIR) -j $(JOBS)
 	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS)
