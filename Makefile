@@ -148,7 +148,7 @@ man-check:
 # thinks of it.
 package: deb
 	@if command -v lintian >/dev/null 2>&1; then \
-	  echo "lintian:"; lintian --info $(PACKAGE_DIR)/exprasm_*.deb || true; fi
+	  echo "lintian:"; lintian -I $(PACKAGE_DIR)/exprasm_*.deb 2>/dev/null || true; fi
 
 deb:
 	$(INSTALL_DEPS) package
