@@ -1,60 +1,101 @@
-# The commands of the README. Every target first makes sure the Debian packages
-# that the build needs are present (scripts/install-deps installs only what is missing).
+# The commands of the README. Every target first makes sure that the Debian packages it needs
+# are present (scripts/install-deps installs only what is missing, by group):
 #
-#   make build   the program, build/exprasm, and its tests
-#   make test    the tests; then the same tests built with AddressSanitizer and UBSan
-#                (build/asan), each fuzzer for 20 s (build/fuzz) and make lint
-#   make fuzz    each fuzzer for FUZZ_SECONDS (default 60)
-#   make bench   the benchmarks in a Release build (build/bench)
-#   make lint    clang-tidy over every source with the compile database, and the format check
+#   make build    the program, build/exprasm                          (group build)
+#   make run      builds and starts build/exprasm                     (build)
+#   make install  the program and its man page under PREFIX           (build)
+#   make test     the tests, all at once, each part logging to build/logs:
+#                 the unit and end-to-end tests (build/), the same tests built with
+#                 AddressSanitizer and UBSan (build/asan), the fuzzers for 20 s together
+#                 (build/fuzz), make lint, and the Debian package (build/package)
+#                                                                     (test fuzz lint package)
+#   make fuzz     the fuzzers together for FUZZ_SECONDS (default 60)  (fuzz)
+#   make bench    the benchmarks in a Release build (build/bench)     (bench)
+#   make lint     clang-tidy over every source with the compile database, the format check
+#                 and the man page check                              (lint)
+#   make package  the Debian package, build/package/exprasm_*.deb, and lintian's view of it
+#                                                                     (package)
+#   make deps     every package of every group
+#
+# Warnings are errors in the builds of make test, fuzz and lint (EXPRASM_WERROR), not in a
+# user's build.
 
-BUILD_DIR ?= build
-PREFIX    ?= /usr/local
+BUILD_DIR   ?= build
+PREFIX      ?= /usr/local
 CMAKE_FLAGS ?=
-ASAN_DIR  ?= $(BUILD_DIR)/asan
-FUZZ_DIR  ?= $(BUILD_DIR)/fuzz
-BENCH_DIR ?= $(BUILD_DIR)/bench
+ASAN_DIR    ?= $(BUILD_DIR)/asan
+FUZZ_DIR    ?= $(BUILD_DIR)/fuzz
+BENCH_DIR   ?= $(BUILD_DIR)/bench
+LINT_DIR    ?= $(BUILD_DIR)/lint
+PACKAGE_DIR ?= $(BUILD_DIR)/package
+LOG_DIR     ?= $(BUILD_DIR)/logs
 FUZZ_SECONDS ?= 60
-JOBS      ?= $(shell nproc)
+JOBS        ?= $(shell nproc)
+# make test runs its parts side by side. The two longest, clang-tidy and the sanitizer build,
+# get JOBS processes each, the short builds half of that: no core idles while a part waits on
+# another, no part is left alone at the end, and memory stays bounded.
+PART_JOBS   ?= $(shell echo $$(( ($(JOBS) + 1) / 2 )))
 
 FUZZERS := compile_expression key_decoder line_editor
 # The project's own sources, for clang-tidy and the format check.
 SOURCES = $(shell git ls-files -- '*.cpp' '*.hpp' 2>/dev/null || \
             find frontend codegen platform shell tests bench -name '*.[ch]pp')
 
-.PHONY: all deps configure build test unit-test asan-test fuzz-test fuzz fuzz-build bench \
-        lint tidy format-check run install clean
+# The parts of make test run with NO_DEPS=1: make test installs their packages once, before.
+INSTALL_DEPS = $(if $(NO_DEPS),@true,@scripts/install-deps)
+WERROR = -DEXPRASM_WERROR=ON
+
+.PHONY: all deps configure build run install test unit-test asan-test fuzz-build fuzz \
+        fuzz-test bench lint tidy format-check man-check package deb package-test clean
 
 all: build
 
 deps:
-	@scripts/install-deps
+	$(INSTALL_DEPS) all
 
-configure: deps
+configure:
+	$(INSTALL_DEPS) build
 	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(CMAKE_FLAGS) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD_DIR)
 
-test: unit-test asan-test fuzz-test lint
+run: build
+	@$(BUILD_DIR)/exprasm
 
-unit-test: build
+install: build
+	@cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+
+test:
+	$(INSTALL_DEPS) test fuzz lint
+	@MAKE="$(MAKE) --no-print-directory NO_DEPS=1 JOBS=$(JOBS)" scripts/run-parts $(LOG_DIR) \
+	  unit-test asan-test fuzz-test lint package-test
+
+# The unit and end-to-end tests, in the build directory of make build.
+unit-test:
+	$(INSTALL_DEPS) test
+	@cmake -S . -B $(BUILD_DIR) -G Ninja -DEXPRASM_TESTS=ON $(WERROR) \
+	  -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BUILD_DIR) -j $(PART_JOBS)
 	@ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
 # The whole suite again with AddressSanitizer and UBSan; any report fails the test.
-asan-test: deps
-	@cmake -S . -B $(ASAN_DIR) -G Ninja -DEXPRASM_SANITIZE=ON $(CMAKE_FLAGS) >/dev/null
-	@cmake --build $(ASAN_DIR)
+asan-test:
+	$(INSTALL_DEPS) test
+	@cmake -S . -B $(ASAN_DIR) -G Ninja -DEXPRASM_SANITIZE=ON -DEXPRASM_TESTS=ON $(WERROR) \
+	  $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(ASAN_DIR) -j $(JOBS)
 	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS)
 
-fuzz-build: deps
+fuzz-build:
+	$(INSTALL_DEPS) fuzz
 	@cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DEXPRASM_FUZZ=ON \
-	  -DEXPRASM_TESTS=OFF $(CMAKE_FLAGS) >/dev/null
-	@cmake --build $(FUZZ_DIR)
+	  $(WERROR) $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(FUZZ_DIR) -j $(PART_JOBS)
 
-# Each fuzzer runs for FUZZ_SECONDS, all at once; new inputs go to $(FUZZ_DIR)/corpus, the
+# The fuzzers run all at once for FUZZ_SECONDS; new inputs go to $(FUZZ_DIR)/corpus, the
 # seeds in tests/fuzz/corpus stay as they are, and a failing input is kept in
 # $(FUZZ_DIR)/artifacts.
 fuzz: fuzz-build
@@ -63,21 +104,24 @@ fuzz: fuzz-build
 fuzz-test:
 	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=20
 
-bench: deps
+bench:
+	$(INSTALL_DEPS) bench
 	@cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DEXPRASM_BENCH=ON \
-	  -DEXPRASM_TESTS=OFF $(CMAKE_FLAGS) >/dev/null
+	  $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(BENCH_DIR)
 	@$(BENCH_DIR)/bench/exprasm_bench --exprasm=$(BENCH_DIR)/exprasm $(BENCH_ARGS)
 
-lint: tidy format-check
+lint:
+	$(INSTALL_DEPS) lint
+	@$(MAKE) --no-print-directory NO_DEPS=1 tidy format-check man-check
 
 # clang-tidy reads the compile database of a configured (not built) clang build that
-# includes the fuzzers and the benchmarks, so that every source of the project is checked.
-# Every finding fails (.clang-tidy makes warnings errors).
-LINT_DIR ?= $(BUILD_DIR)/lint
-tidy: deps
-	@cmake -S . -B $(LINT_DIR) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DEXPRASM_FUZZ=ON \
-	  -DEXPRASM_BENCH=ON $(CMAKE_FLAGS) >/dev/null
+# includes the tests, the fuzzers and the benchmarks, so that every source of the project is
+# checked. Every finding fails (.clang-tidy makes warnings errors).
+tidy:
+	$(INSTALL_DEPS) lint
+	@cmake -S . -B $(LINT_DIR) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DEXPRASM_TESTS=ON \
+	  -DEXPRASM_FUZZ=ON -DEXPRASM_BENCH=ON $(WERROR) $(CMAKE_FLAGS) >/dev/null
 	@if ! run-clang-tidy -quiet -j $(JOBS) -p $(LINT_DIR) \
 	  '^$(CURDIR)/(frontend|codegen|platform|shell|tests|bench)/' >$(LINT_DIR)/clang-tidy.log 2>&1 \
 	  || grep -q 'warning:\|error:' $(LINT_DIR)/clang-tidy.log; then \
@@ -86,15 +130,41 @@ tidy: deps
 	fi
 	@echo "clang-tidy: no findings"
 
-format-check: deps
+format-check:
+	$(INSTALL_DEPS) lint
 	@clang-format --dry-run -Werror $(SOURCES)
 	@echo "clang-format: every file is formatted"
 
-run: build
-	@$(BUILD_DIR)/exprasm
+# groff prints every warning of the man page (-ww) and nothing else (-z); one warning fails.
+man-check:
+	$(INSTALL_DEPS) lint
+	@warnings=$$(LC_ALL=C.UTF-8 groff -man -ww -z doc/exprasm.1 2>&1); \
+	if [ -n "$$warnings" ]; then echo "$$warnings"; echo "doc/exprasm.1 has the warnings above"; \
+	  exit 1; fi
+	@echo "man page: no warnings"
 
-install: build
-	@cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+# The Debian package: a build with the prefix /usr and Debian's build flags (dpkg-buildflags,
+# with every hardening feature), packed by CPack; lintian then says what Debian's policy
+# thinks of it.
+package: deb
+	@if command -v lintian >/dev/null 2>&1; then \
+	  echo "lintian:"; lintian -I $(PACKAGE_DIR)/exprasm_*.deb 2>/dev/null || true; fi
+
+deb:
+	$(INSTALL_DEPS) package
+	@rm -f $(PACKAGE_DIR)/exprasm_*.deb
+	@export DEB_BUILD_MAINT_OPTIONS=hardening=+all; \
+	cmake -S . -B $(PACKAGE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr \
+	  -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)" $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(PACKAGE_DIR) -j $(PART_JOBS)
+	@cd $(PACKAGE_DIR) && cpack -G DEB >cpack.log 2>&1 || { cat cpack.log; exit 1; }
+	@echo "package: $$(ls $(PACKAGE_DIR)/exprasm_*.deb)"
+
+# The package holds the program and the compressed man page, names the libraries it needs,
+# and its program runs from the unpacked tree.
+package-test: deb
+	@tests/package/check-package $(PACKAGE_DIR)/exprasm_*.deb
 
 clean:
 	@rm -rf $(BUILD_DIR)
