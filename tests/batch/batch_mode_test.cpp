@@ -67,24 +67,29 @@ const LineCase kLineCases[] = {
      " Reverse Polish Notion = X& 1& = Y& Z& <> OR \n",
      0},
     // The type mismatch of the arithmetic template is a screen message: it stands behind
-    // the last item, a second one on a line of its own; neither rejects the expression.
+    // the last item, a second one on a line of its own. Neither sets ExprError, but the
+    // line is flagged, once per message.
     {"ScreenMessagesOfTheGeneration", "a%+b&+c?\n", "\r\n\r\n",
      " Infix Notion = A% + B& + C? : \n"
      " Reverse Polish Notion = A% B& + C? + Error !:Varables must be of the same type\n"
-     "Error !:Varables must be of the same type\n",
-     0},
+     "Error !:Varables must be of the same type\n"
+     "exprasm: line 1: Error !:Varables must be of the same type\n"
+     "exprasm: line 1: Error !:Varables must be of the same type\n",
+     1},
     {"UnmatchedParenthesisRejects", "a%+b%)\n",
      "\r\n\r\nError in Expression\r\n! MOV   AX, A%\r\n! ADD   AX, B%\r\n",
      " Infix Notion = A% + B% ) : \n"
      " Reverse Polish Notion = A% B% + \n"
-     " Error in Expression !\n",
+     " Error in Expression !\n"
+     "exprasm: line 1: Error in Expression\n",
      1},
     // The rejection of one line does not stop the run, and the status still tells of it.
     {"RejectedLineThenGoodLine", "a%)+1%\na%+b%*3%\n",
      "\r\n\r\nError in Expression\r\n! MOV   AX, A%\r\n! ADD   AX, 1%\r\n" + kSumTimesThreeOutput,
      " Infix Notion = A% ) + 1% : \n"
      " Reverse Polish Notion = A% 1% + \n"
-     " Error in Expression !\n" +
+     " Error in Expression !\n"
+     "exprasm: line 1: Error in Expression\n" +
          kSumTimesThreeErrors,
      1},
     // ABS labels go on counting from one line to the next.
