@@ -60,10 +60,12 @@ bool IsAscii(std::string_view text) {
                       [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
 }
 
+// Without an early way out, so that the loop runs on whole vectors of bytes.
 bool IsPrintableAscii(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) {
-    return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F;
-  });
+  bool outside = false;
+  for (char c : text)
+    outside |= static_cast<unsigned char>(static_cast<unsigned char>(c) - 0x20) >= 0x5F;
+  return !outside;
 }
 
 // Where the number of an ABS label stands in a chunk's generated text.
@@ -92,17 +94,17 @@ struct BatchChunk {
 // The screen lines as standard error takes them: every byte as its glyph in UTF-8, so
 // no byte of an expression reaches a terminal as a control character. A line of
 // printable ASCII is its own glyphs and is copied as it is.
-class ErrorTextSink : public ScreenLineSink {
+class ErrorTextSink {
  public:
   ErrorTextSink(std::string& out, bool plain) : out_(out), plain_(plain) {}
-  void Print(std::string_view cp437) override {
+  void Print(std::string_view cp437) {
     if (plain_) {
       out_.append(cp437);
     } else {
       AppendGlyphs(cp437, GlyphEncoding::kUtf8, out_);
     }
   }
-  void NewLine() override { out_.push_back('\n'); }
+  void NewLine() { out_.push_back('\n'); }
 
  private:
   std::string& out_;
@@ -136,7 +138,8 @@ void CompileLine(const CompilerTables& tables, CompilerState& compiler, std::str
   // A line that is valid UTF-8 holds characters, converted like typed keys; any other
   // line is taken as the code page 437 bytes it consists of.
   std::string_view line = rawLine;
-  if (!IsAscii(rawLine) && IsValidUtf8(rawLine)) {
+  const bool printable = IsPrintableAscii(rawLine);
+  if (!printable && !IsAscii(rawLine) && IsValidUtf8(rawLine)) {
     char32_t missing = 0;
     if (!Utf8ToCp437(rawLine, lineText, missing)) {
       // Only the code point is named: the character itself might be a control.
@@ -157,8 +160,9 @@ void CompileLine(const CompilerTables& tables, CompilerState& compiler, std::str
   const std::int64_t labelsBefore = compiler.Generator.AbsLabelCount;
   CompileExpression(tables, line, compiler);
 
-  // Tokens, items and messages are pieces of ExprText or plain text.
-  ErrorTextSink shown(chunk.Errors, IsPrintableAscii(compiler.ExprText));
+  // Tokens, items and messages are pieces of ExprText or plain text; the upper-cased
+  // form of a printable line is printable too.
+  ErrorTextSink shown(chunk.Errors, printable || IsPrintableAscii(compiler.ExprText));
   RenderInfixLine(compiler, shown);
   shown.NewLine();
   if (!RenderReversePolishLine(compiler, shown)) shown.NewLine();

@@ -14,17 +14,6 @@ constexpr int kInfixRow = 20;
 constexpr int kErrorRow = 25;
 constexpr int kErrorColumn = 2;
 
-// The screen lines go to the console at its cursor.
-class ConsoleSink : public ScreenLineSink {
- public:
-  explicit ConsoleSink(Console& screen) : screen_(screen) {}
-  void Print(std::string_view cp437) override { screen_.Print(cp437); }
-  void NewLine() override { screen_.NewLine(); }
-
- private:
-  Console& screen_;
-};
-
 }  // namespace
 
 void ProcessExpression(ShellState& state, ShellDevices& devices, std::string_view line) {
@@ -32,11 +21,11 @@ void ProcessExpression(ShellState& state, ShellDevices& devices, std::string_vie
   CompilerState& compiler = state.Compiler;
   CompileExpression(state.Tables, line, compiler);
 
-  ConsoleSink sink(screen);
+  // The screen lines go to the console at its cursor.
   screen.Locate(kInfixRow, 1);
-  RenderInfixLine(compiler, sink);
+  RenderInfixLine(compiler, screen);
   screen.NewLine();
-  RenderReversePolishLine(compiler, sink);
+  RenderReversePolishLine(compiler, screen);
 
   compiler.OutputText.insert(0, kCrLf);
   screen.NewLine();
