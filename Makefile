@@ -17,7 +17,7 @@ BENCH_DIR ?= $(BUILD_DIR)/bench
 FUZZ_SECONDS ?= 60
 JOBS      ?= $(shell nproc)
 
-FUZZERS := compile_expression key_decoder line_editor
+FUZZERS := compile_expression batch_jobs key_decoder line_editor
 # The project's own sources, for clang-tidy and the format check.
 SOURCES = $(shell git ls-files -- '*.cpp' '*.hpp' 2>/dev/null || \
             find frontend codegen platform shell tests bench -name '*.[ch]pp')
