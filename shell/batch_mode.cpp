@@ -46,8 +46,12 @@ constexpr std::size_t kChunkBytes = std::size_t{128} * 1024;
 // Chunks waiting for a worker or for the writer, per worker: enough to keep every worker
 // busy while the writer waits for the oldest, without holding the whole input.
 constexpr std::size_t kChunksPerJob = 2;
-// The generated text of a line this long is moved into the chunk instead of copied.
-constexpr std::size_t kOwnPiece = std::size_t{64} * 1024;
+// A chunk of this much input or more is a long line, whose buffer is cut to size.
+constexpr std::size_t kLongInput = std::size_t{1} << 20;
+// A line this long is handed to the writer as its compiler state: its screen lines are
+// rendered straight into standard error's blocks and its text written from where the
+// generation put it, so that neither stands in memory a second time.
+constexpr std::size_t kLongLine = std::size_t{64} * 1024;
 // Standard error is written whenever this much text has gathered.
 constexpr std::size_t kErrorBlock = std::size_t{64} * 1024;
 
@@ -68,11 +72,22 @@ bool IsPrintableAscii(std::string_view text) {
   return !outside;
 }
 
-// Where the number of an ABS label stands in a chunk's generated text.
+// Where the number of an ABS label stands in a generated text.
 struct LabelPlace {
-  std::size_t Piece;
   std::size_t Offset;
   std::size_t Length;
+};
+
+// What some lines of a chunk gave: the text for standard error (in UTF-8) and the bytes
+// for standard output of the short lines, and then perhaps a long line.
+struct ChunkPart {
+  std::string Errors;
+  std::string Output;
+  std::vector<LabelPlace> Labels;  // noted only where the writer may renumber
+  std::unique_ptr<CompilerState> Long;
+  std::vector<LabelPlace> LongLabels;  // in Long->OutputText
+  std::int64_t LongLineNumber = 0;
+  bool LongPlain = false;
 };
 
 // A run of whole input lines and what their compiling gave, ready for the writer.
@@ -80,61 +95,91 @@ struct BatchChunk {
   std::string Input;  // whole lines, each ended by LF (the last line of the input perhaps not)
   std::int64_t FirstLine = 1;
 
-  // The bytes for standard output in pieces: small texts gathered, long ones moved in.
-  std::vector<std::string> Output = std::vector<std::string>(1);
-  std::string Errors;              // the text for standard error, in UTF-8
-  std::vector<LabelPlace> Labels;  // noted only where the writer may renumber
-  std::int64_t AbsBase = 0;        // AbsLabelCount when the chunk began
-  std::int64_t AbsUsed = 0;        // labels the chunk numbered
+  std::vector<ChunkPart> Parts = std::vector<ChunkPart>(1);
+  std::int64_t AbsBase = 0;  // AbsLabelCount when the chunk began
+  std::int64_t AbsUsed = 0;  // labels the chunk numbered
   bool Flagged = false;
   std::exception_ptr Failure;  // what stopped a worker on this chunk
   bool Done = false;           // guarded by the pipeline's mutex
 };
 
+// Where the writer puts the chunks.
+class BatchWriter {
+ public:
+  virtual ~BatchWriter() = default;
+  virtual void WriteErrors(std::string_view text) = 0;
+  virtual void WriteOutput(std::string_view bytes) = 0;
+  virtual void Flush() = 0;
+};
+
 // The screen lines as standard error takes them: every byte as its glyph in UTF-8, so
 // no byte of an expression reaches a terminal as a control character. A line of
-// printable ASCII is its own glyphs and is copied as it is.
+// printable ASCII is its own glyphs and is copied as it is. Gathered in `out`, which
+// goes to `writer` in blocks when one is given.
 class ErrorTextSink {
  public:
-  ErrorTextSink(std::string& out, bool plain) : out_(out), plain_(plain) {}
+  ErrorTextSink(std::string& out, bool plain, BatchWriter* writer = nullptr)
+      : out_(out), plain_(plain), writer_(writer) {}
   void Print(std::string_view cp437) {
     if (plain_) {
       out_.append(cp437);
     } else {
       AppendGlyphs(cp437, GlyphEncoding::kUtf8, out_);
     }
+    if (writer_ != nullptr && out_.size() >= kErrorBlock) Finish();
   }
   void NewLine() { out_.push_back('\n'); }
+  void Finish() {
+    writer_->WriteErrors(out_);
+    out_.clear();
+  }
 
  private:
   std::string& out_;
   bool plain_;
+  BatchWriter* writer_;
 };
 
-void AppendLinePrefix(std::int64_t lineNumber, std::string& out) {
+std::string LinePrefix(std::int64_t lineNumber) {
   char prefix[48];
   const int length = std::snprintf(prefix, sizeof prefix,
                                    "exprasm: line %lld: ", static_cast<long long>(lineNumber));
-  out.append(prefix, static_cast<std::size_t>(length));
+  return std::string(prefix, static_cast<std::size_t>(length));
 }
 
-void NoteLabels(std::string_view text, std::size_t piece, std::size_t base,
-                std::vector<LabelPlace>& places) {
+// What the screen shows of a compiled line, then a line for each of its messages.
+void RenderBatchLine(const CompilerState& compiler, std::int64_t lineNumber, ErrorTextSink& shown) {
+  RenderInfixLine(compiler, shown);
+  shown.NewLine();
+  if (!RenderReversePolishLine(compiler, shown)) shown.NewLine();
+  if (compiler.ExprError) {
+    shown.Print(kRejectionText);
+    shown.NewLine();
+  }
+  for (std::string_view message : compiler.Messages) {
+    shown.Print(LinePrefix(lineNumber));
+    shown.Print(message);
+    shown.NewLine();
+  }
+}
+
+void NoteLabels(std::string_view text, std::size_t base, std::vector<LabelPlace>& places) {
   for (std::size_t at = text.find(kAbsLabelName); at != std::string_view::npos;
        at = text.find(kAbsLabelName, at)) {
     at += kAbsLabelName.size();
     std::size_t end = at;
     while (end < text.size() && text[end] >= '0' && text[end] <= '9')
       ++end;
-    places.push_back({piece, base + at, end - at});
+    places.push_back({base + at, end - at});
     at = end;
   }
 }
 
-// Compiles one input line (its line end taken off) into the chunk.
+// Compiles one input line (its line end taken off) into the chunk; the chunk's input
+// is released after the chunk's last line.
 void CompileLine(const CompilerTables& tables, CompilerState& compiler, std::string& lineText,
                  std::string_view rawLine, std::int64_t lineNumber, bool noteLabels,
-                 BatchChunk& chunk) {
+                 bool lastOfChunk, BatchChunk& chunk) {
   // A line that is valid UTF-8 holds characters, converted like typed keys; any other
   // line is taken as the code page 437 bytes it consists of.
   std::string_view line = rawLine;
@@ -149,8 +194,9 @@ void CompileLine(const CompilerTables& tables, CompilerState& compiler, std::str
                         "the character U+%04X has no code page 437 form; the line is not "
                         "compiled\n",
                         static_cast<unsigned>(missing));
-      AppendLinePrefix(lineNumber, chunk.Errors);
-      chunk.Errors.append(message, static_cast<std::size_t>(length));
+      std::string& errors = chunk.Parts.back().Errors;
+      errors += LinePrefix(lineNumber);
+      errors.append(message, static_cast<std::size_t>(length));
       chunk.Flagged = true;
       return;
     }
@@ -159,41 +205,38 @@ void CompileLine(const CompilerTables& tables, CompilerState& compiler, std::str
 
   const std::int64_t labelsBefore = compiler.Generator.AbsLabelCount;
   CompileExpression(tables, line, compiler);
-
-  // Tokens, items and messages are pieces of ExprText or plain text; the upper-cased
-  // form of a printable line is printable too.
-  ErrorTextSink shown(chunk.Errors, printable || IsPrintableAscii(compiler.ExprText));
-  RenderInfixLine(compiler, shown);
-  shown.NewLine();
-  if (!RenderReversePolishLine(compiler, shown)) shown.NewLine();
-  if (compiler.ExprError) {
-    shown.Print(kRejectionText);
-    shown.NewLine();
-  }
-  for (std::string_view message : compiler.Messages) {
-    AppendLinePrefix(lineNumber, chunk.Errors);
-    shown.Print(message);
-    shown.NewLine();
-  }
+  // The chunk's last line has been read: its input goes before anything else takes
+  // memory, which counts for a long line.
+  if (lastOfChunk) std::string().swap(chunk.Input);
   if (compiler.ExprError || compiler.Rpn.RpnFailed || !compiler.Messages.empty()) {
     chunk.Flagged = true;
   }
-
-  std::string& text = compiler.OutputText;
+  // Tokens, items and messages are pieces of ExprText or plain text; the upper-cased
+  // form of a printable line is printable too.
+  const bool plain = printable || IsPrintableAscii(compiler.ExprText);
   const bool labels = noteLabels && compiler.Generator.AbsLabelCount != labelsBefore;
-  chunk.Output.back().append(kCrLf);
-  if (text.size() < kOwnPiece) {
-    std::string& piece = chunk.Output.back();
-    if (labels) NoteLabels(text, chunk.Output.size() - 1, piece.size(), chunk.Labels);
-    piece.append(text);
-    piece.append(kCrLf);
-  } else {
-    // A long text stands once in memory: moved here, it is written from here.
-    if (labels) NoteLabels(text, chunk.Output.size(), 0, chunk.Labels);
-    chunk.Output.push_back(std::move(text));
-    text.clear();
-    chunk.Output.emplace_back(kCrLf);
+  ChunkPart& part = chunk.Parts.back();
+
+  if (compiler.ExprText.size() >= kLongLine) {
+    // The state moves on to the writer (its long texts keep their storage, so views into
+    // them stay valid) and the line's successors get a fresh one.
+    if (labels) NoteLabels(compiler.OutputText, 0, part.LongLabels);
+    part.LongLineNumber = lineNumber;
+    part.LongPlain = plain;
+    const std::int64_t labelCount = compiler.Generator.AbsLabelCount;
+    part.Long = std::make_unique<CompilerState>(std::move(compiler));
+    compiler = CompilerState();
+    compiler.Generator.AbsLabelCount = labelCount;
+    chunk.Parts.emplace_back();
+    return;
   }
+
+  ErrorTextSink shown(part.Errors, plain);
+  RenderBatchLine(compiler, lineNumber, shown);
+  part.Output.append(kCrLf);
+  if (labels) NoteLabels(compiler.OutputText, part.Output.size(), part.Labels);
+  part.Output.append(compiler.OutputText);
+  part.Output.append(kCrLf);
 }
 
 // Compiles every line of the chunk; the compiler's ABS count goes on from where it stands.
@@ -207,20 +250,11 @@ void CompileChunk(const CompilerTables& tables, CompilerState& compiler, std::st
     std::string_view line = rest.substr(0, end == nullptr ? rest.size() : end - rest.data());
     rest.remove_prefix(end == nullptr ? rest.size() : line.size() + 1);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    CompileLine(tables, compiler, lineText, line, lineNumber++, noteLabels, chunk);
+    CompileLine(tables, compiler, lineText, line, lineNumber++, noteLabels, rest.empty(), chunk);
   }
   chunk.AbsUsed = compiler.Generator.AbsLabelCount - chunk.AbsBase;
-  std::string().swap(chunk.Input);  // the input is no longer needed
+  std::string().swap(chunk.Input);  // also after a last line that was not compiled
 }
-
-// Where the writer puts the chunks.
-class BatchWriter {
- public:
-  virtual ~BatchWriter() = default;
-  virtual void WriteErrors(std::string_view text) = 0;
-  virtual void WriteOutput(std::string_view bytes) = 0;
-  virtual void Flush() = 0;
-};
 
 // The chunks from the reader to the writer. With one job the caller compiles each chunk
 // itself, with one compiler state for the run; with more, workers compile them, each
@@ -319,27 +353,41 @@ class ChunkPipeline {
 
   void WriteChunk(const BatchChunk& chunk) {
     if (chunk.Failure) std::rethrow_exception(chunk.Failure);
-    writer_.WriteErrors(chunk.Errors);
     const std::int64_t shift = labelsWritten_ - chunk.AbsBase;
-    std::size_t label = 0;
-    for (std::size_t i = 0; i < chunk.Output.size(); ++i) {
-      std::string_view piece = chunk.Output[i];
-      std::size_t at = 0;
-      for (; shift != 0 && label < chunk.Labels.size() && chunk.Labels[label].Piece == i; ++label) {
-        const LabelPlace& place = chunk.Labels[label];
-        writer_.WriteOutput(piece.substr(at, place.Offset - at));
+    for (const ChunkPart& part : chunk.Parts) {
+      writer_.WriteErrors(part.Errors);
+      WriteRenumbered(part.Output, part.Labels, shift);
+      if (part.Long) {
+        std::string block;
+        ErrorTextSink shown(block, part.LongPlain, &writer_);
+        RenderBatchLine(*part.Long, part.LongLineNumber, shown);
+        shown.Finish();
+        writer_.WriteOutput(kCrLf);
+        WriteRenumbered(part.Long->OutputText, part.LongLabels, shift);
+        writer_.WriteOutput(kCrLf);
+      }
+    }
+    labelsWritten_ += chunk.AbsUsed;
+    anyFlagged_ = anyFlagged_ || chunk.Flagged;
+  }
+
+  // Writes `text` with `shift` added to the label numbers at `labels`.
+  void WriteRenumbered(std::string_view text, const std::vector<LabelPlace>& labels,
+                       std::int64_t shift) {
+    std::size_t at = 0;
+    if (shift != 0) {
+      for (const LabelPlace& place : labels) {
+        writer_.WriteOutput(text.substr(at, place.Offset - at));
         std::int64_t number = 0;
-        std::from_chars(piece.data() + place.Offset, piece.data() + place.Offset + place.Length,
+        std::from_chars(text.data() + place.Offset, text.data() + place.Offset + place.Length,
                         number);
         char digits[24];
         const auto end = std::to_chars(digits, digits + sizeof digits, number + shift).ptr;
         writer_.WriteOutput(std::string_view(digits, static_cast<std::size_t>(end - digits)));
         at = place.Offset + place.Length;
       }
-      writer_.WriteOutput(piece.substr(at));
     }
-    labelsWritten_ += chunk.AbsUsed;
-    anyFlagged_ = anyFlagged_ || chunk.Flagged;
+    writer_.WriteOutput(text.substr(at));
   }
 
   const CompilerTables& tables_;
@@ -407,6 +455,11 @@ class ChunkCutter {
     std::string& input = current_->Input;
     next->Input.assign(input, linesEnd_);
     input.resize(linesEnd_);
+    // A long line grew its buffer by doubling; it is cut to size before the line is
+    // compiled, when the copy costs no more than the compile's own memory.
+    if (input.size() >= kLongInput && input.capacity() - input.size() > input.size() / 8) {
+      input.shrink_to_fit();
+    }
     current_->FirstLine = nextLine_;
     nextLine_ += std::count(input.begin(), input.end(), '\n');
     linesEnd_ = 0;

@@ -66,7 +66,7 @@ class CompileBatchTextTest : public ::testing::Test {
 };
 
 TEST_F(CompileBatchTextTest, AnyJobCountAndCuttingGivesTheSequentialBytes) {
-  const std::string input = MixedInput(300, 3000);
+  const std::string input = MixedInput(300, 70000);  // a long line goes to the writer whole
   std::string expectedOutput, expectedErrors;
   const bool expectedFlag =
       CompileBatchText(tables_, input, 1, 1 << 16, 1 << 16, expectedOutput, expectedErrors);
