@@ -21,6 +21,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -122,7 +123,13 @@ class ErrorTextSink {
       : out_(out), plain_(plain), writer_(writer) {}
   void Print(std::string_view cp437) {
     if (plain_) {
-      out_.append(cp437);
+      // The blank behind every token and most operators are one byte: push_back is
+      // inlined where append is a library call (a fifth of the rendering's instructions).
+      if (cp437.size() == 1) {
+        out_.push_back(cp437.front());
+      } else {
+        out_.append(cp437);
+      }
     } else {
       AppendGlyphs(cp437, GlyphEncoding::kUtf8, out_);
     }
@@ -599,11 +606,15 @@ bool CompileBatchText(const CompilerTables& tables, std::string_view input, int 
 
 int RunBatch(const BatchOptions& options) {
   StreamWriter writer;
+  CompilerTables tables;
+  // Outside the try: a broken pipe ends the program in its handler at once, without
+  // waiting for the workers to finish their chunks.
+  std::optional<ChunkPipeline> workers;
   try {
-    CompilerTables tables;
     LoadCompilerTables(tables);
     writer.Open();
-    ChunkPipeline pipeline(tables, options.Jobs > 0 ? options.Jobs : AvailableCores(), writer);
+    ChunkPipeline& pipeline =
+        workers.emplace(tables, options.Jobs > 0 ? options.Jobs : AvailableCores(), writer);
     ChunkCutter cutter(kReadBlock, kChunkBytes);
     // Everything that has arrived goes out before the program waits for more, so that
     // a person typing into a pipe sees each answer at once.
