@@ -22,6 +22,7 @@
 #include <mutex>
 #include <new>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -270,13 +271,7 @@ void CompileChunk(const CompilerTables& tables, CompilerState& compiler, std::st
 class ChunkPipeline {
  public:
   ChunkPipeline(const CompilerTables& tables, int jobs, BatchWriter& writer)
-      : tables_(tables), writer_(writer), jobs_(std::max(jobs, 1)) {
-    if (jobs_ > 1) {
-      workers_.reserve(static_cast<std::size_t>(jobs_));
-      for (int i = 0; i < jobs_; ++i)
-        workers_.emplace_back([this] { Work(); });
-    }
-  }
+      : tables_(tables), writer_(writer), jobs_(std::max(jobs, 1)) {}
 
   ~ChunkPipeline() {
     {
@@ -305,6 +300,11 @@ class ChunkPipeline {
     }
     workReady_.notify_one();
     inFlight_.push_back(std::move(chunk));
+    // A worker is started for each chunk on its way, up to the job count: a short input
+    // starts no more threads than it has chunks.
+    if (workers_.size() < static_cast<std::size_t>(jobs_) && workers_.size() < inFlight_.size()) {
+      StartWorker();
+    }
     WriteFinished(kChunksPerJob * static_cast<std::size_t>(jobs_));
   }
 
@@ -314,6 +314,15 @@ class ChunkPipeline {
   bool AnyFlagged() const { return anyFlagged_; }
 
  private:
+  // Without a thread the run goes on with the workers it has; without any it cannot.
+  void StartWorker() {
+    try {
+      workers_.emplace_back([this] { Work(); });
+    } catch (const std::system_error& failure) {
+      if (workers_.empty()) throw RuntimeFailure(FailureCode(failure.code().value()));
+    }
+  }
+
   void Work() {
     CompilerState compiler;
     std::string lineText;

@@ -20,16 +20,18 @@ namespace exprasm {
 namespace {
 
 constexpr std::string_view kUsage =
-    "Usage: exprasm              compile expressions typed into the input box\n"
-    "       exprasm < FILE       compile every line of FILE, one expression a line\n"
-    "       exprasm -j N < FILE  the same on N cores (default: all; -j 1 one at a time)\n"
-    "       exprasm -h, --help   show this text\n"
+    "Usage: exprasm                compile expressions typed into the input box\n"
+    "       exprasm < FILE         compile every line of FILE, one expression a line\n"
+    "       exprasm -j N < FILE    the same on N cores (default all; -j 1 one at a time)\n"
+    "       exprasm -h, --help     show this text\n"
     "       exprasm -V, --version  show the version\n"
     "\n"
     "The generated assembly text goes to standard output; redirect it to keep it.\n"
     "Interactive keys: Enter, Ctrl+F10 or Alt+F10 compile the line, Esc ends.\n"
-    "Exit status: 0 all compiled, 1 an expression rejected or a run-time failure,\n"
-    "2 usage error or no terminal for the interactive mode.\n";
+    "Batch mode names every line that was refused or got a message on standard\n"
+    "error, as \"exprasm: line N: MESSAGE\".\n"
+    "Exit status: 0 all compiled, 1 a line refused or with a message, or a run-time\n"
+    "failure; 2 usage error or no terminal for the interactive mode.\n";
 
 constexpr std::string_view kVersion = "exprasm " EXPRASM_VERSION "\n";
 
