@@ -32,6 +32,7 @@ ExactOutput::~ExactOutput() {
   try {
     Flush();
   } catch (const RuntimeFailure&) {
+  } catch (const BrokenPipe&) {
   }
 }
 
