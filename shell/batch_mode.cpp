@@ -48,6 +48,8 @@ constexpr std::size_t kChunkBytes = std::size_t{128} * 1024;
 // Chunks waiting for a worker or for the writer, per worker: enough to keep every worker
 // busy while the writer waits for the oldest, without holding the whole input.
 constexpr std::size_t kChunksPerJob = 2;
+// And never more than this many, whatever the job count: their results wait in memory.
+constexpr std::size_t kMostChunksOnTheirWay = 128;
 // A chunk of this much input or more is a long line, whose buffer is cut to size.
 constexpr std::size_t kLongInput = std::size_t{1} << 20;
 // A line this long is handed to the writer as its compiler state: its screen lines are
@@ -305,7 +307,7 @@ class ChunkPipeline {
     if (workers_.size() < static_cast<std::size_t>(jobs_) && workers_.size() < inFlight_.size()) {
       StartWorker();
     }
-    WriteFinished(kChunksPerJob * static_cast<std::size_t>(jobs_));
+    WriteFinished(std::min(kChunksPerJob * static_cast<std::size_t>(jobs_), kMostChunksOnTheirWay));
   }
 
   // Writes every chunk taken so far, waiting for those still being compiled.
