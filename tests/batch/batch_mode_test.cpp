@@ -196,6 +196,37 @@ TEST(BatchMode, CompilesALineOfOneMegabyte) {
   EXPECT_TRUE(run.Output == expected);
 }
 
+// A long line's screen lines are rendered straight into standard error's blocks: the
+// same lines, glyphs and messages as for a short one.
+TEST(BatchMode, ALongLineShowsItsScreenLinesAndMessages) {
+  const int operands = 40000;
+  std::string line = "a\x01%";
+  std::string infix = " Infix Notion = A\xE2\x98\xBA% ";
+  std::string items = " Reverse Polish Notion = A\xE2\x98\xBA% ";
+  for (int i = 1; i < operands; ++i) {
+    line += "+b%";
+    infix += "+ B% ";
+    items += "B% + ";
+  }
+  line += "+c?";
+  infix += "+ C? : \n";
+  items += "C? + Error !:Varables must be of the same type\n";
+  ASSERT_GE(line.size(), 100000u);
+
+  ProgramRun run = RunExprasm("a%-b%\n" + line + "\nabs(x%)\n");
+  EXPECT_EQ(run.ExitStatus, 1);
+  const std::string expected = " Infix Notion = A% - B% : \n Reverse Polish Notion = A% B% - \n" +
+                               infix + items +
+                               "exprasm: line 2: Error !:Varables must be of the same type\n"
+                               " Infix Notion = ABS ( X% ) : \n"
+                               " Reverse Polish Notion = X% ABS \n";
+  EXPECT_EQ(run.Errors.size(), expected.size());
+  EXPECT_TRUE(run.Errors == expected);
+  EXPECT_EQ(run.Output.rfind("\r\n\r\n! MOV   AX, A%\r\n! SUB   AX, B%\r\n\r\n\r\n", 0), 0u);
+  EXPECT_NE(run.Output.find("\r\n\r\n! MOV  AX, X%\r\n! CMP  AX,0\r\n! JG  AbsDone1\r\n"),
+            std::string::npos);
+}
+
 TEST(BatchMode, FullStandardOutputIsADiskFullFailure) {
   ProgramOptions options;
   options.OutputPath = "/dev/full";
