@@ -185,11 +185,20 @@ void NoteLabels(std::string_view text, std::size_t base, std::vector<LabelPlace>
   }
 }
 
+// What one thread compiles with. The state is on the heap and handed on whole, never
+// moved: a long line's state goes to the writer as it stands, and the thread takes a
+// fresh one.
+struct LineCompiler {
+  std::unique_ptr<CompilerState> State = std::make_unique<CompilerState>();
+  std::string LineText;  // a line converted from UTF-8
+};
+
 // Compiles one input line (its line end taken off) into the chunk; the chunk's input
 // is released after the chunk's last line.
-void CompileLine(const CompilerTables& tables, CompilerState& compiler, std::string& lineText,
-                 std::string_view rawLine, std::int64_t lineNumber, bool noteLabels,
-                 bool lastOfChunk, BatchChunk& chunk) {
+void CompileLine(const CompilerTables& tables, LineCompiler& compiling, std::string_view rawLine,
+                 std::int64_t lineNumber, bool noteLabels, bool lastOfChunk, BatchChunk& chunk) {
+  CompilerState& compiler = *compiling.State;
+  std::string& lineText = compiling.LineText;
   // A line that is valid UTF-8 holds characters, converted like typed keys; any other
   // line is taken as the code page 437 bytes it consists of.
   std::string_view line = rawLine;
@@ -228,15 +237,14 @@ void CompileLine(const CompilerTables& tables, CompilerState& compiler, std::str
   ChunkPart& part = chunk.Parts.back();
 
   if (compiler.ExprText.size() >= kLongLine) {
-    // The state moves on to the writer (its long texts keep their storage, so views into
-    // them stay valid) and the line's successors get a fresh one.
+    // The state goes on to the writer and the line's successors get a fresh one.
     if (labels) NoteLabels(compiler.OutputText, 0, part.LongLabels);
     part.LongLineNumber = lineNumber;
     part.LongPlain = plain;
     const std::int64_t labelCount = compiler.Generator.AbsLabelCount;
-    part.Long = std::make_unique<CompilerState>(std::move(compiler));
-    compiler = CompilerState();
-    compiler.Generator.AbsLabelCount = labelCount;
+    part.Long = std::move(compiling.State);
+    compiling.State = std::make_unique<CompilerState>();
+    compiling.State->Generator.AbsLabelCount = labelCount;
     chunk.Parts.emplace_back();
     return;
   }
@@ -250,9 +258,9 @@ void CompileLine(const CompilerTables& tables, CompilerState& compiler, std::str
 }
 
 // Compiles every line of the chunk; the compiler's ABS count goes on from where it stands.
-void CompileChunk(const CompilerTables& tables, CompilerState& compiler, std::string& lineText,
-                  BatchChunk& chunk, bool noteLabels) {
-  chunk.AbsBase = compiler.Generator.AbsLabelCount;
+void CompileChunk(const CompilerTables& tables, LineCompiler& compiling, BatchChunk& chunk,
+                  bool noteLabels) {
+  chunk.AbsBase = compiling.State->Generator.AbsLabelCount;
   std::int64_t lineNumber = chunk.FirstLine;
   std::string_view rest = chunk.Input;
   while (!rest.empty()) {
@@ -260,9 +268,9 @@ void CompileChunk(const CompilerTables& tables, CompilerState& compiler, std::st
     std::string_view line = rest.substr(0, end == nullptr ? rest.size() : end - rest.data());
     rest.remove_prefix(end == nullptr ? rest.size() : line.size() + 1);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    CompileLine(tables, compiler, lineText, line, lineNumber++, noteLabels, rest.empty(), chunk);
+    CompileLine(tables, compiling, line, lineNumber++, noteLabels, rest.empty(), chunk);
   }
-  chunk.AbsUsed = compiler.Generator.AbsLabelCount - chunk.AbsBase;
+  chunk.AbsUsed = compiling.State->Generator.AbsLabelCount - chunk.AbsBase;
   std::string().swap(chunk.Input);  // also after a last line that was not compiled
 }
 
@@ -292,7 +300,7 @@ class ChunkPipeline {
   // many are on their way.
   void Submit(std::unique_ptr<BatchChunk> chunk) {
     if (jobs_ == 1) {
-      CompileChunk(tables_, compiler_, lineText_, *chunk, false);
+      CompileChunk(tables_, compiling_, *chunk, false);
       WriteChunk(*chunk);
       return;
     }
@@ -326,8 +334,7 @@ class ChunkPipeline {
   }
 
   void Work() {
-    CompilerState compiler;
-    std::string lineText;
+    LineCompiler compiling;
     for (;;) {
       BatchChunk* chunk = nullptr;
       {
@@ -338,8 +345,8 @@ class ChunkPipeline {
         waiting_.pop_front();
       }
       try {
-        compiler.Generator.AbsLabelCount = 0;
-        CompileChunk(tables_, compiler, lineText, *chunk, true);
+        compiling.State->Generator.AbsLabelCount = 0;
+        CompileChunk(tables_, compiling, *chunk, true);
       } catch (...) {
         chunk->Failure = std::current_exception();
       }
@@ -415,8 +422,7 @@ class ChunkPipeline {
   bool anyFlagged_ = false;
 
   // The one-job path.
-  CompilerState compiler_;
-  std::string lineText_;
+  LineCompiler compiling_;
 
   // The workers' path. inFlight_ (input order) belongs to the caller's thread; waiting_,
   // the Done flags and stopping_ are shared under mutex_.
