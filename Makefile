@@ -36,7 +36,7 @@ JOBS        ?= $(shell nproc)
 # another, no part is left alone at the end, and memory stays bounded.
 PART_JOBS   ?= $(shell echo $$(( ($(JOBS) + 1) / 2 )))
 
-FUZZERS := compile_expression key_decoder line_editor
+FUZZERS := compile_expression batch_jobs key_decoder line_editor
 # The project's own sources, for clang-tidy and the format check.
 SOURCES = $(shell git ls-files -- '*.cpp' '*.hpp' 2>/dev/null || \
             find frontend codegen platform shell tests bench -name '*.[ch]pp')

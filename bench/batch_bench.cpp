@@ -1,11 +1,16 @@
-// Batch mode end to end: the program compiles 200 000 generated lines from a file into
-// files, and cat copies those same output bytes; both are timed in the same iteration,
-// so the ratio compares them on the same machine at the same moment.
+// Batch mode end to end: the program compiles generated lines from a file into files,
+// and cat copies those same output bytes (standard output and standard error) into a
+// file on the same file system; both are timed in the same iteration, so the ratio
+// x_cat compares them on the same machine at the same moment. The targets: 500 000
+// lines within 1.5x of cat on every core (jobs 0, the default) and within 3x with -j 1;
+// one line of 20 MB with at most 16 bytes of peak memory per input byte.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "bench/bench_options.hpp"
 #include "bench/child_process.hpp"
@@ -14,29 +19,28 @@
 namespace exprasm::bench {
 namespace {
 
-constexpr int kLines = 200000;
+constexpr int kLines = 500000;
+constexpr std::size_t kLongLineBytes = 20000000;
 
-void BM_BatchEndToEnd(benchmark::State& state) {
+// Runs the program with the given job count (0: its default) on `text`, then cat on what
+// it wrote, and sets the counters.
+void RunAgainstCat(benchmark::State& state, const std::string& text, int jobs, double unit,
+                   const char* unitName) {
   const std::string input = TemporaryPath("lines.txt");
   const std::string output = TemporaryPath("out.asm");
   const std::string error = TemporaryPath("err.txt");
   const std::string copy = TemporaryPath("copy.txt");
-  {
-    LineGenerator generator(1);
-    std::string line;
-    std::string text;
-    for (int i = 0; i < kLines; ++i) {
-      generator.Next(line);
-      text += line;
-      text += '\n';
-    }
-    std::ofstream(input, std::ios::binary) << text;
-  }
+  std::ofstream(input, std::ios::binary) << text;
+  std::vector<std::string> argv = {ProgramPath()};
+  if (jobs > 0) argv.push_back("--jobs=" + std::to_string(jobs));
+
   double batchWall = 0, batchCpu = 0, catWall = 0;
+  long peak = 0;
   while (state.KeepRunning()) {
-    const RunTimes batch = RunWithFiles({ProgramPath()}, input, output, error);
+    const RunTimes batch = RunWithFiles(argv, input, output, error);
     const RunTimes cat = RunWithFiles({"cat", output, error}, "", copy, "");
-    if (batch.Status != 0 || cat.Status != 0) {
+    // Status 1 is a flagged line, which generated lines may have; only a failure counts.
+    if (batch.Status < 0 || batch.Status > 1 || cat.Status != 0) {
       state.SkipWithError("exprasm or cat failed");
       break;
     }
@@ -44,16 +48,53 @@ void BM_BatchEndToEnd(benchmark::State& state) {
     batchWall += batch.WallSeconds;
     batchCpu += batch.CpuSeconds;
     catWall += cat.WallSeconds;
+    peak = std::max(peak, batch.PeakKilobytes);
   }
-  const double lines = static_cast<double>(kLines) * static_cast<double>(state.iterations());
-  state.counters["expr_per_s"] = lines / batchWall;
-  state.counters["expr_per_cpu_s"] = lines / batchCpu;
-  state.counters["cat_ms"] = 1000 * catWall / static_cast<double>(state.iterations());
+  const double runs = static_cast<double>(state.iterations());
+  state.counters[unitName] = unit * runs / batchWall;
+  state.counters["cpu_per_wall"] = batchCpu / batchWall;
+  state.counters["cat_ms"] = 1000 * catWall / runs;
   state.counters["x_cat"] = batchWall / catWall;
+  state.counters["peak_bytes_per_input_byte"] =
+      1024.0 * static_cast<double>(peak) / static_cast<double>(text.size());
   for (const std::string& path : {input, output, error, copy})
     std::remove(path.c_str());
 }
-BENCHMARK(BM_BatchEndToEnd)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_BatchGeneratedLines(benchmark::State& state) {
+  LineGenerator generator(1);
+  std::string line;
+  std::string text;
+  for (int i = 0; i < kLines; ++i) {
+    generator.Next(line);
+    text += line;
+    text += '\n';
+  }
+  RunAgainstCat(state, text, static_cast<int>(state.range(0)), kLines, "expr_per_s");
+}
+BENCHMARK(BM_BatchGeneratedLines)
+    ->ArgName("jobs")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+void BM_BatchLongLine(benchmark::State& state) {
+  // The chain grows by about 6 bytes an operand.
+  int operands = static_cast<int>(kLongLineBytes / 6);
+  std::string text = LineGenerator::Chain(operands);
+  while (text.size() < kLongLineBytes)
+    text = LineGenerator::Chain(operands += operands / 16 + 1);
+  text += '\n';
+  RunAgainstCat(state, text, static_cast<int>(state.range(0)), 1, "lines_per_s");
+}
+BENCHMARK(BM_BatchLongLine)
+    ->ArgName("jobs")
+    ->Arg(0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 }  // namespace
 }  // namespace exprasm::bench

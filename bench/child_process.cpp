@@ -49,6 +49,7 @@ RunTimes Reap(pid_t pid, Clock::time_point start, Clock::time_point* end) {
   times.CpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                      static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
   times.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  times.PeakKilobytes = usage.ru_maxrss;
   return times;
 }
 

@@ -9,8 +9,9 @@ namespace exprasm::bench {
 
 struct RunTimes {
   double WallSeconds = 0;
-  double CpuSeconds = 0;  // user and system time of the child
-  int Status = -1;        // exit status, or -1 when it did not exit normally
+  double CpuSeconds = 0;   // user and system time of the child
+  int Status = -1;         // exit status, or -1 when it did not exit normally
+  long PeakKilobytes = 0;  // the child's peak resident memory
 };
 
 // Runs `argv` with standard input, output and error on the given files (empty: /dev/null)

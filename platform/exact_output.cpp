@@ -32,19 +32,34 @@ ExactOutput::~ExactOutput() {
   try {
     Flush();
   } catch (const RuntimeFailure&) {
+  } catch (const BrokenPipe&) {
   }
 }
 
 void ExactOutput::Write(std::string_view bytes) {
+  if (bytes.size() >= kBufferSize) {
+    Flush();
+    WriteOrThrow(bytes);
+    return;
+  }
   buffer_.append(bytes);
   if (buffer_.size() >= kBufferSize) Flush();
 }
 
 void ExactOutput::Flush() {
   if (buffer_.empty()) return;
-  int error = WriteAll(fd_, buffer_);
-  buffer_.clear();
-  if (error != 0) throw RuntimeFailure(WriteFailureCode(error));
+  // Dropped before the write: after a failure nothing is retried.
+  std::string pending;
+  pending.swap(buffer_);
+  WriteOrThrow(pending);
+  pending.clear();
+  buffer_.swap(pending);  // the storage is kept for the next bytes
+}
+
+void ExactOutput::WriteOrThrow(std::string_view bytes) {
+  const int error = WriteAll(fd_, bytes);
+  if (error == EPIPE) throw BrokenPipe();
+  if (error != 0) throw RuntimeFailure(FailureCode(error));
 }
 
 }  // namespace exprasm

@@ -1,5 +1,6 @@
 // Standard output as exact bytes, for a file or a pipe: buffered, written in full
-// across partial writes and interruptions, a failure thrown as RuntimeFailure.
+// across partial writes and interruptions, a failure thrown as RuntimeFailure and a
+// reader that has gone as BrokenPipe.
 #pragma once
 
 #include <cstddef>
@@ -19,13 +20,17 @@ class ExactOutput : public StandardOutput {
   // program calls Flush itself before it ends.
   ~ExactOutput() override;
 
-  // Collects the bytes; writes them once kBufferSize have gathered.
+  // Collects the bytes; writes them once kBufferSize have gathered. Bytes that would
+  // fill the buffer on their own are written as they stand, after what was collected,
+  // without a copy.
   void Write(std::string_view bytes) override;
   // Writes everything collected. On failure the collected bytes are dropped and
-  // RuntimeFailure(WriteFailureCode(errno)) is thrown.
+  // RuntimeFailure(FailureCode(errno)) is thrown; EPIPE throws BrokenPipe.
   void Flush() override;
 
  private:
+  void WriteOrThrow(std::string_view bytes);
+
   int fd_;
   std::string buffer_;
 };

@@ -1,57 +1,549 @@
-// Batch mode: standard input is read in large blocks and cut into lines; each line goes
-// through the same compiler, with the same state across lines, as a line typed into the
-// input box. Standard output and standard error are written from buffers, not per line,
-// since batch mode is the program's throughput path.
+// Batch mode: standard input is read in large blocks and cut into chunks of whole lines.
+// Each chunk is compiled with a compiler state of its own, on as many cores as allowed,
+// and one writer puts the chunks out in input order, numbering the ABS labels as one
+// sequential run numbers them. Output is written in large blocks and flushed only before
+// the program would wait for input, and at the end.
 #include "shell/batch_mode.hpp"
 
+#include <poll.h>
+#include <sched.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <csignal>
+#include <charconv>
+#include <condition_variable>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <deque>
+#include <exception>
+#include <memory>
+#include <mutex>
 #include <new>
+#include <optional>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "platform/cp437.hpp"
 #include "platform/exact_output.hpp"
 #include "platform/runtime_failure.hpp"
+#include "platform/standard_output.hpp"
 #include "platform/terminal.hpp"
 #include "shell/error_report.hpp"
+#include "shell/screen_lines.hpp"
 #include "shell/shell_state.hpp"
 
 namespace exprasm {
 
 namespace {
 
-constexpr std::size_t kReadBlock = 1 << 16;
+// Reads from standard input take this much at most.
+constexpr std::size_t kReadBlock = std::size_t{128} * 1024;
+// A chunk is cut once it holds this much input and a whole line: big enough that the
+// hand-over between the reader, the workers and the writer costs nothing next to the
+// compiling, small enough that every core gets chunks of a short input.
+constexpr std::size_t kChunkBytes = std::size_t{128} * 1024;
+// Chunks waiting for a worker or for the writer, per worker: enough to keep every worker
+// busy while the writer waits for the oldest, without holding the whole input.
+constexpr std::size_t kChunksPerJob = 2;
+// And never more than this many, whatever the job count: their results wait in memory.
+constexpr std::size_t kMostChunksOnTheirWay = 128;
+// A chunk of this much input or more is a long line, whose buffer is cut to size.
+constexpr std::size_t kLongInput = std::size_t{1} << 20;
+// A line this long is handed to the writer as its compiler state: its screen lines are
+// rendered straight into standard error's blocks and its text written from where the
+// generation put it, so that neither stands in memory a second time.
+constexpr std::size_t kLongLine = std::size_t{64} * 1024;
 // Standard error is written whenever this much text has gathered.
-constexpr std::size_t kErrorFlushSize = 1 << 16;
+constexpr std::size_t kErrorBlock = std::size_t{64} * 1024;
 
-// What the screen would show, as lines of text for people: every byte through the glyph
-// table, so no byte of an expression reaches a terminal as a control character.
-void AppendShown(std::string_view cp437, std::string& out) {
-  AppendGlyphs(cp437, GlyphEncoding::kUtf8, out);
-}
+// The name of the ABS labels in the generated text. Operands are upper-cased, so these
+// lower-case letters stand in the text only where the ABS template put a label.
+constexpr std::string_view kAbsLabelName = "AbsDone";
 
 bool IsAscii(std::string_view text) {
-  for (char c : text) {
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  }
-  return true;
+  return std::none_of(text.begin(), text.end(),
+                      [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
 }
 
+// Without an early way out, so that the loop runs on whole vectors of bytes.
 bool IsPrintableAscii(std::string_view text) {
-  for (char c : text) {
-    if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F) return false;
-  }
-  return true;
+  bool outside = false;
+  for (char c : text)
+    outside |= static_cast<unsigned char>(static_cast<unsigned char>(c) - 0x20) >= 0x5F;
+  return !outside;
 }
 
-// Standard error takes what it can: a failing standard error cannot be reported anywhere,
-// so it is not a run-time failure of its own.
-void FlushErrors(std::string& errorText) {
-  WriteAll(STDERR_FILENO, errorText);
-  errorText.clear();
+// Where the number of an ABS label stands in a generated text.
+struct LabelPlace {
+  std::size_t Offset;
+  std::size_t Length;
+};
+
+// What some lines of a chunk gave: the text for standard error (in UTF-8) and the bytes
+// for standard output of the short lines, and then perhaps a long line.
+struct ChunkPart {
+  std::string Errors;
+  std::string Output;
+  std::vector<LabelPlace> Labels;  // noted only where the writer may renumber
+  std::unique_ptr<CompilerState> Long;
+  std::vector<LabelPlace> LongLabels;  // in Long->OutputText
+  std::int64_t LongLineNumber = 0;
+  bool LongPlain = false;
+};
+
+// A run of whole input lines and what their compiling gave, ready for the writer.
+struct BatchChunk {
+  std::string Input;  // whole lines, each ended by LF (the last line of the input perhaps not)
+  std::int64_t FirstLine = 1;
+
+  std::vector<ChunkPart> Parts = std::vector<ChunkPart>(1);
+  std::int64_t AbsBase = 0;  // AbsLabelCount when the chunk began
+  std::int64_t AbsUsed = 0;  // labels the chunk numbered
+  bool Flagged = false;
+  std::exception_ptr Failure;  // what stopped a worker on this chunk
+  bool Done = false;           // guarded by the pipeline's mutex
+};
+
+// Where the writer puts the chunks.
+class BatchWriter {
+ public:
+  virtual ~BatchWriter() = default;
+  virtual void WriteErrors(std::string_view text) = 0;
+  virtual void WriteOutput(std::string_view bytes) = 0;
+  virtual void Flush() = 0;
+};
+
+// The screen lines as standard error takes them: every byte as its glyph in UTF-8, so
+// no byte of an expression reaches a terminal as a control character. A line of
+// printable ASCII is its own glyphs and is copied as it is. Gathered in `out`, which
+// goes to `writer` in blocks when one is given.
+class ErrorTextSink {
+ public:
+  ErrorTextSink(std::string& out, bool plain, BatchWriter* writer = nullptr)
+      : out_(out), plain_(plain), writer_(writer) {}
+  void Print(std::string_view cp437) {
+    if (plain_) {
+      // The blank behind every token and most operators are one byte: push_back is
+      // inlined where append is a library call (a fifth of the rendering's instructions).
+      if (cp437.size() == 1) {
+        out_.push_back(cp437.front());
+      } else {
+        out_.append(cp437);
+      }
+    } else {
+      AppendGlyphs(cp437, GlyphEncoding::kUtf8, out_);
+    }
+    if (writer_ != nullptr && out_.size() >= kErrorBlock) Finish();
+  }
+  void NewLine() { out_.push_back('\n'); }
+  void Finish() {
+    writer_->WriteErrors(out_);
+    out_.clear();
+  }
+
+ private:
+  std::string& out_;
+  bool plain_;
+  BatchWriter* writer_;
+};
+
+std::string LinePrefix(std::int64_t lineNumber) {
+  char prefix[48];
+  const int length = std::snprintf(prefix, sizeof prefix,
+                                   "exprasm: line %lld: ", static_cast<long long>(lineNumber));
+  return std::string(prefix, static_cast<std::size_t>(length));
 }
+
+// What the screen shows of a compiled line, then a line for each of its messages.
+void RenderBatchLine(const CompilerState& compiler, std::int64_t lineNumber, ErrorTextSink& shown) {
+  RenderInfixLine(compiler, shown);
+  shown.NewLine();
+  if (!RenderReversePolishLine(compiler, shown)) shown.NewLine();
+  if (compiler.ExprError) {
+    shown.Print(kRejectionText);
+    shown.NewLine();
+  }
+  for (std::string_view message : compiler.Messages) {
+    shown.Print(LinePrefix(lineNumber));
+    shown.Print(message);
+    shown.NewLine();
+  }
+}
+
+void NoteLabels(std::string_view text, std::size_t base, std::vector<LabelPlace>& places) {
+  for (std::size_t at = text.find(kAbsLabelName); at != std::string_view::npos;
+       at = text.find(kAbsLabelName, at)) {
+    at += kAbsLabelName.size();
+    std::size_t end = at;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9')
+      ++end;
+    places.push_back({base + at, end - at});
+    at = end;
+  }
+}
+
+// What one thread compiles with. The state is on the heap and handed on whole, never
+// moved: a long line's state goes to the writer as it stands, and the thread takes a
+// fresh one.
+struct LineCompiler {
+  std::unique_ptr<CompilerState> State = std::make_unique<CompilerState>();
+  std::string LineText;  // a line converted from UTF-8
+};
+
+// Compiles one input line (its line end taken off) into the chunk; the chunk's input
+// is released after the chunk's last line.
+void CompileLine(const CompilerTables& tables, LineCompiler& compiling, std::string_view rawLine,
+                 std::int64_t lineNumber, bool noteLabels, bool lastOfChunk, BatchChunk& chunk) {
+  CompilerState& compiler = *compiling.State;
+  std::string& lineText = compiling.LineText;
+  // A line that is valid UTF-8 holds characters, converted like typed keys; any other
+  // line is taken as the code page 437 bytes it consists of.
+  std::string_view line = rawLine;
+  const bool printable = IsPrintableAscii(rawLine);
+  if (!printable && !IsAscii(rawLine) && IsValidUtf8(rawLine)) {
+    char32_t missing = 0;
+    if (!Utf8ToCp437(rawLine, lineText, missing)) {
+      // Only the code point is named: the character itself might be a control.
+      char message[96];
+      const int length =
+          std::snprintf(message, sizeof message,
+                        "the character U+%04X has no code page 437 form; the line is not "
+                        "compiled\n",
+                        static_cast<unsigned>(missing));
+      std::string& errors = chunk.Parts.back().Errors;
+      errors += LinePrefix(lineNumber);
+      errors.append(message, static_cast<std::size_t>(length));
+      chunk.Flagged = true;
+      return;
+    }
+    line = lineText;
+  }
+
+  const std::int64_t labelsBefore = compiler.Generator.AbsLabelCount;
+  CompileExpression(tables, line, compiler);
+  // The chunk's last line has been read: its input goes before anything else takes
+  // memory, which counts for a long line.
+  if (lastOfChunk) std::string().swap(chunk.Input);
+  if (compiler.ExprError || compiler.Rpn.RpnFailed || !compiler.Messages.empty()) {
+    chunk.Flagged = true;
+  }
+  // Tokens, items and messages are pieces of ExprText or plain text; the upper-cased
+  // form of a printable line is printable too.
+  const bool plain = printable || IsPrintableAscii(compiler.ExprText);
+  const bool labels = noteLabels && compiler.Generator.AbsLabelCount != labelsBefore;
+  ChunkPart& part = chunk.Parts.back();
+
+  if (compiler.ExprText.size() >= kLongLine) {
+    // The state goes on to the writer and the line's successors get a fresh one.
+    if (labels) NoteLabels(compiler.OutputText, 0, part.LongLabels);
+    part.LongLineNumber = lineNumber;
+    part.LongPlain = plain;
+    const std::int64_t labelCount = compiler.Generator.AbsLabelCount;
+    part.Long = std::move(compiling.State);
+    compiling.State = std::make_unique<CompilerState>();
+    compiling.State->Generator.AbsLabelCount = labelCount;
+    chunk.Parts.emplace_back();
+    return;
+  }
+
+  ErrorTextSink shown(part.Errors, plain);
+  RenderBatchLine(compiler, lineNumber, shown);
+  part.Output.append(kCrLf);
+  if (labels) NoteLabels(compiler.OutputText, part.Output.size(), part.Labels);
+  part.Output.append(compiler.OutputText);
+  part.Output.append(kCrLf);
+}
+
+// Compiles every line of the chunk; the compiler's ABS count goes on from where it stands.
+void CompileChunk(const CompilerTables& tables, LineCompiler& compiling, BatchChunk& chunk,
+                  bool noteLabels) {
+  chunk.AbsBase = compiling.State->Generator.AbsLabelCount;
+  std::int64_t lineNumber = chunk.FirstLine;
+  std::string_view rest = chunk.Input;
+  while (!rest.empty()) {
+    const auto* end = static_cast<const char*>(std::memchr(rest.data(), '\n', rest.size()));
+    std::string_view line = rest.substr(0, end == nullptr ? rest.size() : end - rest.data());
+    rest.remove_prefix(end == nullptr ? rest.size() : line.size() + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    CompileLine(tables, compiling, line, lineNumber++, noteLabels, rest.empty(), chunk);
+  }
+  chunk.AbsUsed = compiling.State->Generator.AbsLabelCount - chunk.AbsBase;
+  std::string().swap(chunk.Input);  // also after a last line that was not compiled
+}
+
+// The chunks from the reader to the writer. With one job the caller compiles each chunk
+// itself, with one compiler state for the run; with more, workers compile them, each
+// chunk counting its ABS labels from 0, and the writer adds the labels of the chunks
+// before it.
+class ChunkPipeline {
+ public:
+  ChunkPipeline(const CompilerTables& tables, int jobs, BatchWriter& writer)
+      : tables_(tables), writer_(writer), jobs_(std::max(jobs, 1)) {}
+
+  ~ChunkPipeline() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stopping_ = true;
+    }
+    workReady_.notify_all();
+    for (std::thread& worker : workers_)
+      worker.join();
+  }
+
+  ChunkPipeline(const ChunkPipeline&) = delete;
+  ChunkPipeline& operator=(const ChunkPipeline&) = delete;
+
+  // Takes the chunk; writes the chunks that are done, and waits for the oldest while too
+  // many are on their way.
+  void Submit(std::unique_ptr<BatchChunk> chunk) {
+    if (jobs_ == 1) {
+      CompileChunk(tables_, compiling_, *chunk, false);
+      WriteChunk(*chunk);
+      return;
+    }
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      waiting_.push_back(chunk.get());
+    }
+    workReady_.notify_one();
+    inFlight_.push_back(std::move(chunk));
+    // A worker is started for each chunk on its way, up to the job count: a short input
+    // starts no more threads than it has chunks.
+    if (workers_.size() < static_cast<std::size_t>(jobs_) && workers_.size() < inFlight_.size()) {
+      StartWorker();
+    }
+    WriteFinished(std::min(kChunksPerJob * static_cast<std::size_t>(jobs_), kMostChunksOnTheirWay));
+  }
+
+  // Writes every chunk taken so far, waiting for those still being compiled.
+  void Drain() { WriteFinished(0); }
+
+  bool AnyFlagged() const { return anyFlagged_; }
+
+ private:
+  // Without a thread the run goes on with the workers it has; without any it cannot.
+  void StartWorker() {
+    try {
+      workers_.emplace_back([this] { Work(); });
+    } catch (const std::system_error& failure) {
+      if (workers_.empty()) throw RuntimeFailure(FailureCode(failure.code().value()));
+    }
+  }
+
+  void Work() {
+    LineCompiler compiling;
+    for (;;) {
+      BatchChunk* chunk = nullptr;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        workReady_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });
+        if (stopping_) return;
+        chunk = waiting_.front();
+        waiting_.pop_front();
+      }
+      try {
+        compiling.State->Generator.AbsLabelCount = 0;
+        CompileChunk(tables_, compiling, *chunk, true);
+      } catch (...) {
+        chunk->Failure = std::current_exception();
+      }
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        chunk->Done = true;
+      }
+      chunkDone_.notify_one();
+    }
+  }
+
+  // Writes the chunks at the front that are done; while more than `keep` are on their
+  // way, waits for the oldest.
+  void WriteFinished(std::size_t keep) {
+    while (!inFlight_.empty()) {
+      BatchChunk& front = *inFlight_.front();
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (inFlight_.size() > keep) {
+          chunkDone_.wait(lock, [&front] { return front.Done; });
+        } else if (!front.Done) {
+          return;
+        }
+      }
+      WriteChunk(front);
+      inFlight_.pop_front();
+    }
+  }
+
+  void WriteChunk(const BatchChunk& chunk) {
+    if (chunk.Failure) std::rethrow_exception(chunk.Failure);
+    const std::int64_t shift = labelsWritten_ - chunk.AbsBase;
+    for (const ChunkPart& part : chunk.Parts) {
+      writer_.WriteErrors(part.Errors);
+      WriteRenumbered(part.Output, part.Labels, shift);
+      if (part.Long) {
+        std::string block;
+        ErrorTextSink shown(block, part.LongPlain, &writer_);
+        RenderBatchLine(*part.Long, part.LongLineNumber, shown);
+        shown.Finish();
+        writer_.WriteOutput(kCrLf);
+        WriteRenumbered(part.Long->OutputText, part.LongLabels, shift);
+        writer_.WriteOutput(kCrLf);
+      }
+    }
+    labelsWritten_ += chunk.AbsUsed;
+    anyFlagged_ = anyFlagged_ || chunk.Flagged;
+  }
+
+  // Writes `text` with `shift` added to the label numbers at `labels`.
+  void WriteRenumbered(std::string_view text, const std::vector<LabelPlace>& labels,
+                       std::int64_t shift) {
+    std::size_t at = 0;
+    if (shift != 0) {
+      for (const LabelPlace& place : labels) {
+        writer_.WriteOutput(text.substr(at, place.Offset - at));
+        std::int64_t number = 0;
+        std::from_chars(text.data() + place.Offset, text.data() + place.Offset + place.Length,
+                        number);
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, number + shift).ptr;
+        writer_.WriteOutput(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+        at = place.Offset + place.Length;
+      }
+    }
+    writer_.WriteOutput(text.substr(at));
+  }
+
+  const CompilerTables& tables_;
+  BatchWriter& writer_;
+  const int jobs_;
+  std::int64_t labelsWritten_ = 0;  // ABS labels of the chunks written so far
+  bool anyFlagged_ = false;
+
+  // The one-job path.
+  LineCompiler compiling_;
+
+  // The workers' path. inFlight_ (input order) belongs to the caller's thread; waiting_,
+  // the Done flags and stopping_ are shared under mutex_.
+  std::deque<std::unique_ptr<BatchChunk>> inFlight_;
+  std::mutex mutex_;
+  std::condition_variable workReady_;
+  std::condition_variable chunkDone_;
+  std::deque<BatchChunk*> waiting_;
+  bool stopping_ = false;
+  std::vector<std::thread> workers_;
+};
+
+// Cuts the input, as it arrives in reads, into chunks of whole lines and numbers them.
+class ChunkCutter {
+ public:
+  ChunkCutter(std::size_t readBlock, std::size_t chunkBytes)
+      : readBlock_(readBlock), chunkBytes_(chunkBytes), current_(std::make_unique<BatchChunk>()) {}
+
+  std::size_t ReadBlock() const { return readBlock_; }
+
+  // Room for one read at the end of the current chunk: the bytes are read into the
+  // chunk itself, so a long line stands in memory once.
+  char* Room() {
+    std::string& input = current_->Input;
+    filled_ = input.size();
+    input.resize(filled_ + readBlock_);
+    return input.data() + filled_;
+  }
+
+  // `got` bytes arrived in the room (0 after a failed read). Returns a chunk once the
+  // current one has grown to its size and holds a whole line.
+  std::unique_ptr<BatchChunk> Took(std::size_t got) {
+    std::string& input = current_->Input;
+    input.resize(filled_ + got);
+    const void* end = got == 0 ? nullptr : ::memrchr(input.data() + filled_, '\n', got);
+    if (end != nullptr) linesEnd_ = static_cast<const char*>(end) - input.data() + 1;
+    if (input.size() >= chunkBytes_ && linesEnd_ > 0) return Cut();
+    return nullptr;
+  }
+
+  // The whole lines that have arrived, if any.
+  std::unique_ptr<BatchChunk> WholeLines() { return linesEnd_ > 0 ? Cut() : nullptr; }
+
+  // At the end of the input: what is left, a last line without LF included, if any.
+  std::unique_ptr<BatchChunk> Rest() {
+    if (current_->Input.empty()) return nullptr;
+    linesEnd_ = current_->Input.size();
+    return Cut();
+  }
+
+ private:
+  std::unique_ptr<BatchChunk> Cut() {
+    auto next = std::make_unique<BatchChunk>();
+    std::string& input = current_->Input;
+    next->Input.assign(input, linesEnd_);
+    input.resize(linesEnd_);
+    // A long line grew its buffer by doubling; it is cut to size before the line is
+    // compiled, when the copy costs no more than the compile's own memory.
+    if (input.size() >= kLongInput && input.capacity() - input.size() > input.size() / 8) {
+      input.shrink_to_fit();
+    }
+    current_->FirstLine = nextLine_;
+    nextLine_ += std::count(input.begin(), input.end(), '\n');
+    linesEnd_ = 0;
+    std::swap(current_, next);
+    return next;
+  }
+
+  const std::size_t readBlock_;
+  const std::size_t chunkBytes_;
+  std::unique_ptr<BatchChunk> current_;
+  std::size_t filled_ = 0;
+  std::size_t linesEnd_ = 0;  // the end of the last whole line in the current chunk; 0 none
+  std::int64_t nextLine_ = 1;
+};
+
+// The writer of the program: standard error gathered into blocks, standard output
+// through the platform (exact bytes, or text for people on a terminal).
+class StreamWriter : public BatchWriter {
+ public:
+  void Open() { output_ = OpenStandardOutput(nullptr); }
+
+  // Standard error takes what it can: a failing standard error cannot be reported
+  // anywhere, so it is not a run-time failure of its own.
+  void WriteErrors(std::string_view text) override {
+    if (errors_.size() + text.size() >= kErrorBlock) {
+      FlushErrors();
+      if (text.size() >= kErrorBlock) {
+        WriteAll(STDERR_FILENO, text);
+        return;
+      }
+    }
+    errors_.append(text);
+  }
+  void WriteOutput(std::string_view bytes) override { output_->Write(bytes); }
+  // Standard error first: a line's screen lines come before its generated text.
+  void Flush() override {
+    FlushErrors();
+    if (output_) output_->Flush();
+  }
+  void FlushErrors() {
+    WriteAll(STDERR_FILENO, errors_);
+    errors_.clear();
+  }
+
+ private:
+  std::unique_ptr<StandardOutput> output_;
+  std::string errors_;
+};
+
+class TextWriter : public BatchWriter {
+ public:
+  TextWriter(std::string& output, std::string& errors) : output_(output), errors_(errors) {}
+  void WriteErrors(std::string_view text) override { errors_.append(text); }
+  void WriteOutput(std::string_view bytes) override { output_.append(bytes); }
+  void Flush() override {}
+
+ private:
+  std::string& output_;
+  std::string& errors_;
+};
 
 // The error report's screen in batch mode: standard error. Clearing the screen drops
 // what was printed since the last flush, so that the report for exhausted memory ends up
@@ -61,143 +553,125 @@ class ErrorStreamConsole : public Console {
   void ClearScreen() override { text_.clear(); }
   void Locate(int, int) override {}
   void SetColors(int, int) override {}
-  void Print(std::string_view text) override { AppendShown(text, text_); }
+  void Print(std::string_view text) override { AppendGlyphs(text, GlyphEncoding::kUtf8, text_); }
   void NewLine() override { text_.push_back('\n'); }
   void ShowCursor(bool) override {}
   void SetCursorShape(int, int) override {}
   int ScreenWidth() const override { return 80; }
   int ScreenHeight() const override { return 25; }
-  void Flush() override { FlushErrors(text_); }
+  void Flush() override {
+    WriteAll(STDERR_FILENO, text_);
+    text_.clear();
+  }
 
  private:
   std::string text_;
 };
 
-int ReportFailure(BatchRun& run, int code) {
-  FlushErrors(run.ErrorText);
+int ReportFailure(StreamWriter& writer, int code) {
+  writer.FlushErrors();
   ErrorStreamConsole console;
   ErrorReport(console, code);
   console.Flush();
   return 1;
 }
 
-}  // namespace
-
-void CompileBatchLine(BatchRun& run, std::string_view rawLine, StandardOutput& output) {
-  ++run.LineNumber;
-  // A line that is valid UTF-8 holds characters, converted like typed keys; any other
-  // line is taken as the code page 437 bytes it consists of.
-  std::string_view line = rawLine;
-  if (!IsAscii(rawLine) && IsValidUtf8(rawLine)) {
-    char32_t missing = 0;
-    if (!Utf8ToCp437(rawLine, run.LineText, missing)) {
-      // Only the code point is named: the character itself might be a control.
-      char message[128];
-      std::snprintf(message, sizeof message,
-                    "exprasm: line %d: the character U+%04X has no code page 437 form; "
-                    "the line is not compiled\n",
-                    run.LineNumber, static_cast<unsigned>(missing));
-      run.ErrorText += message;
-      run.AnyFailed = true;
-      return;
-    }
-    line = run.LineText;
+// Whether a read of standard input would return at once (data, its end, or an error).
+bool InputReady() {
+  for (;;) {
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    const int ready = ::poll(&input, 1, 0);
+    if (ready >= 0) return ready > 0;
+    if (errno != EINTR) return true;  // the read will tell what is wrong
   }
-
-  CompilerState& compiler = run.Compiler;
-  CompileExpression(run.Tables, line, compiler);
-
-  std::string& shown = run.ErrorText;
-  // Tokens and items are pieces of ExprText and the messages are plain text, so when
-  // ExprText is printable ASCII everything shown is its own glyph.
-  const bool plain = IsPrintableAscii(compiler.ExprText);
-  auto show = [plain, &shown](std::string_view cp437) {
-    if (plain) {
-      shown.append(cp437);
-    } else {
-      AppendShown(cp437, shown);
-    }
-  };
-  show(" Infix Notion = ");
-  for (int i = 1; i <= compiler.Tokens.Count; ++i) {
-    show(compiler.Tokens.At(i));
-    shown.push_back(' ');
-  }
-  shown.push_back('\n');
-  show(" Reverse Polish Notion = ");
-  for (int i = 1; i <= compiler.RpnItems.Count; ++i) {
-    show(compiler.RpnItems.At(i));
-    shown.push_back(' ');
-  }
-  // On the screen each message of the generation is followed by a line break, so the first
-  // stands behind the last item and every further one on a line of its own.
-  for (std::string_view message : compiler.ScreenMessages) {
-    show(message);
-    shown.push_back('\n');
-  }
-  if (compiler.ScreenMessages.empty()) shown.push_back('\n');
-  if (compiler.ExprError) {
-    show(" Error in Expression !");
-    shown.push_back('\n');
-    run.AnyFailed = true;
-  }
-
-  output.Write(kCrLf);
-  output.Write(compiler.OutputText);
-  output.Write(kCrLf);
 }
 
-int RunBatch() {
-  // A closed pipe on standard output is then a failing write, reported as such.
-  std::signal(SIGPIPE, SIG_IGN);
-  BatchRun run;
-  try {
-    LoadCompilerTables(run.Tables);
-    std::unique_ptr<StandardOutput> output = OpenStandardOutput(nullptr);
-    // A person reading along on a terminal sees each expression as it is done.
-    const bool readAlong = ::isatty(STDOUT_FILENO) || ::isatty(STDERR_FILENO);
-
-    std::string block(kReadBlock, '\0');
-    std::string carry;  // the start of a line that continues in the next block
-    for (;;) {
-      ssize_t got = ::read(STDIN_FILENO, block.data(), block.size());
-      if (got < 0) {
-        if (errno == EINTR) continue;
-        if (errno == EBADF) break;  // no standard input at all: nothing to compile
-        throw RuntimeFailure(WriteFailureCode(errno));
-      }
-      if (got == 0) break;
-      std::string_view rest(block.data(), static_cast<std::size_t>(got));
-      for (;;) {
-        const auto* end = static_cast<const char*>(std::memchr(rest.data(), '\n', rest.size()));
-        if (end == nullptr) break;
-        std::string_view line = rest.substr(0, static_cast<std::size_t>(end - rest.data()));
-        rest.remove_prefix(line.size() + 1);
-        if (!carry.empty()) {
-          carry.append(line);
-          line = carry;
-        }
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        CompileBatchLine(run, line, *output);
-        carry.clear();
-        if (readAlong) {
-          FlushErrors(run.ErrorText);
-          output->Flush();
-        }
-      }
-      carry.append(rest);
-      if (run.ErrorText.size() >= kErrorFlushSize) FlushErrors(run.ErrorText);
-    }
-    // A last line without its LF counts as a line.
-    if (!carry.empty()) CompileBatchLine(run, carry, *output);
-    FlushErrors(run.ErrorText);
-    output->Flush();
-  } catch (const RuntimeFailure& failure) {
-    return ReportFailure(run, failure.Code());
-  } catch (const std::bad_alloc&) {
-    return ReportFailure(run, kOutOfMemory);
+void WaitForInput() {
+  pollfd input{STDIN_FILENO, POLLIN, 0};
+  while (::poll(&input, 1, -1) < 0 && errno == EINTR) {
   }
-  return run.AnyFailed ? 1 : 0;
+}
+
+}  // namespace
+
+int AvailableCores() {
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+    const int count = CPU_COUNT(&allowed);
+    if (count > 0) return count;
+  }
+  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+bool CompileBatchText(const CompilerTables& tables, std::string_view input, int jobs,
+                      std::size_t readBlock, std::size_t chunkBytes, std::string& output,
+                      std::string& errors) {
+  TextWriter writer(output, errors);
+  ChunkPipeline pipeline(tables, jobs, writer);
+  ChunkCutter cutter(std::max<std::size_t>(readBlock, 1), chunkBytes);
+  while (!input.empty()) {
+    const std::size_t got = std::min(input.size(), cutter.ReadBlock());
+    std::memcpy(cutter.Room(), input.data(), got);
+    input.remove_prefix(got);
+    if (auto chunk = cutter.Took(got)) pipeline.Submit(std::move(chunk));
+  }
+  if (auto chunk = cutter.Rest()) pipeline.Submit(std::move(chunk));
+  pipeline.Drain();
+  return pipeline.AnyFlagged();
+}
+
+int RunBatch(const BatchOptions& options) {
+  StreamWriter writer;
+  CompilerTables tables;
+  // Outside the try: a broken pipe ends the program in its handler at once, without
+  // waiting for the workers to finish their chunks.
+  std::optional<ChunkPipeline> workers;
+  try {
+    LoadCompilerTables(tables);
+    writer.Open();
+    ChunkPipeline& pipeline =
+        workers.emplace(tables, options.Jobs > 0 ? options.Jobs : AvailableCores(), writer);
+    ChunkCutter cutter(kReadBlock, kChunkBytes);
+    // Everything that has arrived goes out before the program waits for more, so that
+    // a person typing into a pipe sees each answer at once.
+    auto writeAllBeforeWaiting = [&] {
+      if (auto chunk = cutter.WholeLines()) pipeline.Submit(std::move(chunk));
+      pipeline.Drain();
+      writer.Flush();
+      WaitForInput();
+    };
+    for (;;) {
+      if (!InputReady()) writeAllBeforeWaiting();
+      const ssize_t got = ::read(STDIN_FILENO, cutter.Room(), cutter.ReadBlock());
+      const int error = got < 0 ? errno : 0;
+      if (auto chunk = cutter.Took(got > 0 ? static_cast<std::size_t>(got) : 0)) {
+        pipeline.Submit(std::move(chunk));
+      }
+      if (got > 0 || error == EINTR) continue;
+      if (error == EAGAIN || error == EWOULDBLOCK) {
+        // A non-blocking standard input: waiting is the poll's work.
+        writeAllBeforeWaiting();
+        continue;
+      }
+      if (got == 0 || error == EBADF) break;  // the end, or no standard input at all
+      // What was read before the failure is compiled and written before it is reported.
+      if (auto chunk = cutter.WholeLines()) pipeline.Submit(std::move(chunk));
+      pipeline.Drain();
+      writer.Flush();
+      throw RuntimeFailure(FailureCode(error));
+    }
+    if (auto chunk = cutter.Rest()) pipeline.Submit(std::move(chunk));
+    pipeline.Drain();
+    writer.Flush();
+    return pipeline.AnyFlagged() ? 1 : 0;
+  } catch (const BrokenPipe&) {
+    EndByBrokenPipe();
+  } catch (const RuntimeFailure& failure) {
+    return ReportFailure(writer, failure.Code());
+  } catch (const std::bad_alloc&) {
+    return ReportFailure(writer, kOutOfMemory);
+  }
 }
 
 }  // namespace exprasm

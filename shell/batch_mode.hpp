@@ -1,34 +1,39 @@
 // Batch mode: every line of standard input is one expression, compiled as if typed and
 // ended with Enter. The generated text goes to standard output exactly as in the
-// interactive mode; what the screen would show goes to standard error as plain lines.
+// interactive mode; what the screen would show goes to standard error as plain lines,
+// followed by a line naming each message of a flagged line.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 #include "shell/compile_expression.hpp"
-#include "platform/standard_output.hpp"
 
 namespace exprasm {
 
-// One batch run: the compiler's tables and state across lines, and the text for standard
-// error. Owned by RunBatch; the tests drive it line by line.
-struct BatchRun {
-  CompilerTables Tables;
-  CompilerState Compiler;
-  std::string LineText;   // the current line in code page 437
-  std::string ErrorText;  // the screen lines and messages for standard error, in UTF-8
-  int LineNumber = 0;
-  bool AnyFailed = false;  // a line was rejected or could not be read as text
+struct BatchOptions {
+  // How many lines are compiled at once; 0 for every core the program may run on.
+  int Jobs = 0;
 };
 
-// Compiles one input line (its line end already taken off) and appends the bytes for
-// standard output to `output` and the text for standard error to `run.ErrorText`.
-void CompileBatchLine(BatchRun& run, std::string_view rawLine, StandardOutput& output);
+// The cores the program may run on (at least 1).
+int AvailableCores();
 
-// Reads standard input to its end, line by line, and returns the exit status: 0 when every
-// line compiled without rejection, 1 when a line was rejected or unreadable, or when a
-// run-time failure ended the run (its error report goes to standard error).
-int RunBatch();
+// Reads standard input to its end and returns the exit status: 0 when no line was
+// flagged, 1 when one was or when a run-time failure ended the run (its error report
+// goes to standard error). A reader of standard output that has gone ends the program
+// as SIGPIPE ends it.
+int RunBatch(const BatchOptions& options);
+
+// What batch mode makes of `input` without the descriptors: the bytes for standard
+// output and the text for standard error are appended to `output` and `errors`. The
+// input arrives in reads of `readBlock` bytes and is cut into chunks of about
+// `chunkBytes` of whole lines, compiled by `jobs` workers (1: in order, by the caller).
+// Returns whether a line was flagged. For the tests and the fuzzer, which compare the
+// job counts.
+bool CompileBatchText(const CompilerTables& tables, std::string_view input, int jobs,
+                      std::size_t readBlock, std::size_t chunkBytes, std::string& output,
+                      std::string& errors);
 
 }  // namespace exprasm

@@ -1,14 +1,17 @@
-// The command line. exprasm takes no arguments for its work; the two it knows answer a
-// question and end, and anything else is a usage error.
+// The command line. exprasm takes no arguments for its work; the two questions it knows
+// answer and end, the job count tunes batch mode, and anything else is a usage error.
 #include "shell/command_line.hpp"
 
 #include <unistd.h>
 
+#include <charconv>
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <string_view>
 
 #include "platform/exact_output.hpp"
+#include "platform/runtime_failure.hpp"
 #include "shell/batch_mode.hpp"
 #include "shell/interactive.hpp"
 
@@ -17,17 +20,23 @@ namespace exprasm {
 namespace {
 
 constexpr std::string_view kUsage =
-    "Usage: exprasm              compile expressions typed into the input box\n"
-    "       exprasm < FILE       compile every line of FILE, one expression a line\n"
-    "       exprasm --help       show this text\n"
-    "       exprasm --version    show the version\n"
+    "Usage: exprasm                compile expressions typed into the input box\n"
+    "       exprasm < FILE         compile every line of FILE, one expression a line\n"
+    "       exprasm -j N < FILE    the same on N cores (default all; -j 1 one at a time)\n"
+    "       exprasm -h, --help     show this text\n"
+    "       exprasm -V, --version  show the version\n"
     "\n"
     "The generated assembly text goes to standard output; redirect it to keep it.\n"
     "Interactive keys: Enter, Ctrl+F10 or Alt+F10 compile the line, Esc ends.\n"
-    "Exit status: 0 all compiled, 1 an expression rejected or a run-time failure,\n"
-    "2 usage error or no terminal for the interactive mode.\n";
+    "Batch mode names every line that was refused or got a message on standard\n"
+    "error, as \"exprasm: line N: MESSAGE\".\n"
+    "Exit status: 0 all compiled, 1 a line refused or with a message, or a run-time\n"
+    "failure; 2 usage error or no terminal for the interactive mode.\n";
 
 constexpr std::string_view kVersion = "exprasm " EXPRASM_VERSION "\n";
+
+// More jobs than this would only cost memory: every job holds a chunk of lines.
+constexpr int kMostJobs = 1024;
 
 // The argument as it may be shown on a terminal: printable ASCII as it is, every other
 // byte as \xNN, so that an argument cannot smuggle a control sequence onto the screen.
@@ -46,19 +55,64 @@ std::string Shown(std::string_view argument) {
   return shown;
 }
 
+int UsageError(const std::string& message) {
+  WriteAll(STDERR_FILENO, "exprasm: " + message + "\n" + std::string(kUsage));
+  return 2;
+}
+
+// The answer to a question goes to standard output; a reader that has gone ends the run
+// as it ends batch mode.
+int Answer(std::string_view text) {
+  const int error = WriteAll(STDOUT_FILENO, text);
+  if (error == EPIPE) EndByBrokenPipe();
+  return error == 0 ? 0 : 1;
+}
+
+// A job count: a whole number from 1 to kMostJobs, nothing else in the text.
+bool ParseJobs(std::string_view text, int& jobs) {
+  int value = 0;
+  const char* end = text.data() + text.size();
+  const auto [at, error] = std::from_chars(text.data(), end, value);
+  if (error != std::errc() || at != end || value < 1 || value > kMostJobs) return false;
+  jobs = value;
+  return true;
+}
+
 }  // namespace
 
 int RunCommandLine(int argc, char** argv) {
-  if (argc <= 1) return ::isatty(STDIN_FILENO) ? RunInteractive() : RunBatch();
-  const std::string_view argument = argv[1];
-  if (argc == 2 && argument == "--help") return WriteAll(STDOUT_FILENO, kUsage) == 0 ? 0 : 1;
-  if (argc == 2 && argument == "--version") return WriteAll(STDOUT_FILENO, kVersion) == 0 ? 0 : 1;
-  const bool known = argument == "--help" || argument == "--version";
-  std::string message = known ? "exprasm: " + Shown(argument) + " takes no further arguments\n"
-                              : "exprasm: unknown argument '" + Shown(argument) + "'\n";
-  message += kUsage;
-  WriteAll(STDERR_FILENO, message);
-  return 2;
+  // The one place where SIGPIPE is ignored, for both modes: a reader of standard output
+  // that has gone shows as EPIPE on the write, which ends the run by EndByBrokenPipe
+  // after the terminal has been given back.
+  std::signal(SIGPIPE, SIG_IGN);
+
+  BatchOptions batch;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument == "-h" || argument == "--help" || argument == "-V" || argument == "--version") {
+      if (argc != 2) return UsageError(Shown(argument) + " takes no further arguments");
+      return Answer(argument == "-h" || argument == "--help" ? kUsage : kVersion);
+    }
+    std::string_view count;
+    std::string_view option = argument;
+    if (argument == "-j" || argument == "--jobs") {
+      if (i + 1 >= argc) return UsageError(Shown(argument) + " needs a number of jobs");
+      count = argv[++i];
+    } else if (argument.rfind("--jobs=", 0) == 0) {
+      option = "--jobs";
+      count = argument.substr(7);
+    } else if (argument.rfind("-j", 0) == 0) {
+      option = "-j";
+      count = argument.substr(2);
+    } else {
+      return UsageError("unknown argument '" + Shown(argument) + "'");
+    }
+    if (!ParseJobs(count, batch.Jobs)) {
+      return UsageError(std::string(option) + " needs a whole number from 1 to " +
+                        std::to_string(kMostJobs) + ", not '" + Shown(count) + "'");
+    }
+  }
+  return ::isatty(STDIN_FILENO) ? RunInteractive() : RunBatch(batch);
 }
 
 }  // namespace exprasm

@@ -1,5 +1,6 @@
 // The command line: no argument runs the program (interactively on a terminal, in batch
-// mode when standard input is not one); --help and --version answer and end.
+// mode when standard input is not one); -h/--help and -V/--version answer and end;
+// -j N/--jobs=N sets how many lines batch mode compiles at once.
 #pragma once
 
 namespace exprasm {

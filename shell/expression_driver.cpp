@@ -5,6 +5,7 @@
 
 #include "shell/clipboard_export.hpp"
 #include "shell/keyboard_routines.hpp"
+#include "shell/screen_lines.hpp"
 
 namespace exprasm {
 namespace {
@@ -12,16 +13,6 @@ namespace {
 constexpr int kInfixRow = 20;
 constexpr int kErrorRow = 25;
 constexpr int kErrorColumn = 2;
-// The fifteen blanks behind the message are the program's format.
-constexpr std::string_view kErrorMessage = " Error in Expression !               ";
-
-// Every entry of the list, each followed by one blank.
-void PrintList(Console& screen, const TextList& list) {
-  for (int i = 1; i <= list.Count; ++i) {
-    screen.Print(list.At(i));
-    screen.Print(" ");
-  }
-}
 
 }  // namespace
 
@@ -30,17 +21,11 @@ void ProcessExpression(ShellState& state, ShellDevices& devices, std::string_vie
   CompilerState& compiler = state.Compiler;
   CompileExpression(state.Tables, line, compiler);
 
+  // The screen lines go to the console at its cursor.
   screen.Locate(kInfixRow, 1);
-  screen.Print(" Infix Notion = ");
-  PrintList(screen, compiler.Tokens);
+  RenderInfixLine(compiler, screen);
   screen.NewLine();
-  screen.Print(" Reverse Polish Notion = ");
-  PrintList(screen, compiler.RpnItems);
-  // The generation's messages stand directly behind the last item, as it printed them.
-  for (std::string_view message : compiler.ScreenMessages) {
-    screen.Print(message);
-    screen.NewLine();
-  }
+  RenderReversePolishLine(compiler, screen);
 
   compiler.OutputText.insert(0, kCrLf);
   screen.NewLine();
@@ -54,7 +39,7 @@ void ProcessExpression(ShellState& state, ShellDevices& devices, std::string_vie
     screen.Locate(kErrorRow, kErrorColumn);
     // No line break behind it: on the bottom row it would scroll the whole screen up, the
     // message with it, and nothing else is printed before the next prompt clears the screen.
-    screen.Print(kErrorMessage);
+    screen.Print(kRejectionScreenText);
   }
 
   WaitForKeyPress(devices);

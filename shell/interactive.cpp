@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/runtime_failure.hpp"
 #include "platform/terminal.hpp"
 #include "shell/main_loop.hpp"
 #include "shell/shell_state.hpp"
@@ -30,6 +31,11 @@ int RunInteractive() {
   std::string failure;
   try {
     status = RunProgram(state, devices);
+  } catch (const BrokenPipe&) {
+    // The reader of standard output has gone: the terminal back first, then the quiet
+    // end that the standard tools have.
+    terminal->Restore();
+    EndByBrokenPipe();
   } catch (const std::exception& e) {
     // A failure of the error report itself (the screen could not be written).
     failure = e.what();

@@ -15,19 +15,38 @@ ProgramRun RunWith(std::vector<std::string> arguments) {
   return RunExprasm("a%+b%\n", options);
 }
 
+// The short and the long form of each question give the same answer.
 TEST(CommandLine, HelpGoesToStandardOutput) {
-  ProgramRun run = RunWith({"--help"});
-  EXPECT_EQ(run.ExitStatus, 0);
-  EXPECT_EQ(run.Output.rfind("Usage: exprasm", 0), 0u) << run.Output;
-  EXPECT_NE(run.Output.find("exprasm < FILE"), std::string::npos);
-  EXPECT_EQ(run.Errors, "");
+  for (const char* option : {"--help", "-h"}) {
+    ProgramRun run = RunWith({option});
+    EXPECT_EQ(run.ExitStatus, 0) << option;
+    EXPECT_EQ(run.Output.rfind("Usage: exprasm", 0), 0u) << option << ": " << run.Output;
+    EXPECT_NE(run.Output.find("exprasm < FILE"), std::string::npos) << option;
+    EXPECT_NE(run.Output.find("-j N"), std::string::npos) << option;
+    EXPECT_EQ(run.Errors, "") << option;
+  }
 }
 
 TEST(CommandLine, VersionGoesToStandardOutput) {
-  ProgramRun run = RunWith({"--version"});
-  EXPECT_EQ(run.ExitStatus, 0);
-  EXPECT_EQ(run.Output, "exprasm " EXPRASM_VERSION "\n");
-  EXPECT_EQ(run.Errors, "");
+  for (const char* option : {"--version", "-V"}) {
+    ProgramRun run = RunWith({option});
+    EXPECT_EQ(run.ExitStatus, 0) << option;
+    EXPECT_EQ(run.Output, "exprasm " EXPRASM_VERSION "\n") << option;
+    EXPECT_EQ(run.Errors, "") << option;
+  }
+}
+
+// Every form of the job count runs batch mode as without it.
+TEST(CommandLine, JobCountsInEveryForm) {
+  for (std::vector<std::string> arguments : {std::vector<std::string>{"-j", "1"},
+                                             {"-j3"},
+                                             {"--jobs=2"},
+                                             {"--jobs", "16"},
+                                             {"-j", "1024"}}) {
+    ProgramRun run = RunWith(arguments);
+    EXPECT_EQ(run.ExitStatus, 0) << arguments[0];
+    EXPECT_EQ(run.Output, "\r\n\r\n! MOV   AX, A%\r\n! ADD   AX, B%\r\n") << arguments[0];
+  }
 }
 
 struct UsageErrorCase {
@@ -56,6 +75,14 @@ const UsageErrorCase kUsageErrors[] = {
     {"UnknownOption", {"--frobnicate"}, "exprasm: unknown argument '--frobnicate'\n"},
     {"FileName", {"exprs.txt"}, "exprasm: unknown argument 'exprs.txt'\n"},
     {"HelpWithMore", {"--help", "x"}, "exprasm: --help takes no further arguments\n"},
+    {"ShortVersionWithMore", {"-j", "2", "-V"}, "exprasm: -V takes no further arguments\n"},
+    {"JobsMissing", {"-j"}, "exprasm: -j needs a number of jobs\n"},
+    {"JobsZero", {"-j", "0"}, "exprasm: -j needs a whole number from 1 to 1024, not '0'\n"},
+    {"JobsTooMany",
+     {"--jobs=1025"},
+     "exprasm: --jobs needs a whole number from 1 to 1024, not '1025'\n"},
+    {"JobsNotANumber", {"-jx"}, "exprasm: -j needs a whole number from 1 to 1024, not 'x'\n"},
+    {"JobsEmpty", {"--jobs="}, "exprasm: --jobs needs a whole number from 1 to 1024, not ''\n"},
     // An argument cannot put a control sequence on the user's terminal.
     {"ControlBytesEscaped",
      {"\x1B]52;c;AAAA\x07"},

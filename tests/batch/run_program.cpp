@@ -3,9 +3,13 @@
 #include "tests/batch/run_program.hpp"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -36,17 +40,58 @@ void WriteFile(const std::string& path, const std::string& bytes) {
   out << bytes;
 }
 
+// The write calls of a process that has ended but is not yet reaped.
+long WriteCallsOf(pid_t pid) {
+  std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+  std::string name;
+  long value = 0;
+  while (io >> name >> value) {
+    if (name == "syscw:") return value;
+  }
+  return -1;
+}
+
+// Reads `fd` to its end (or error) into `out`.
+void ReadToEnd(int fd, std::string& out) {
+  char chunk[4096];
+  for (;;) {
+    ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n > 0) {
+      out.append(chunk, static_cast<std::size_t>(n));
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      return;  // the end, or EIO once the terminal's last writer has gone
+    }
+  }
+}
+
 }  // namespace
 
 ProgramRun RunExprasm(const std::string& input, const ProgramOptions& options) {
   const std::string inputPath = TempPath("in");
   const std::string errorPath = TempPath("err");
-  const std::string outputPath = options.OutputPath.empty() ? TempPath("out") : options.OutputPath;
+  const bool outputToFile = options.Output == OutputKind::kFile;
+  const bool ownOutputFile = outputToFile && options.OutputPath.empty();
+  const std::string outputPath = ownOutputFile ? TempPath("out") : options.OutputPath;
   WriteFile(inputPath, input);
 
-  int pipeFds[2] = {-1, -1};
-  if (options.Input == InputKind::kPipe && ::pipe(pipeFds) != 0) {
+  const bool inputPipe =
+      options.Input == InputKind::kPipe || options.Input == InputKind::kNonBlockingPipe;
+  int inPipe[2] = {-1, -1};
+  if (inputPipe && ::pipe(inPipe) != 0) throw std::runtime_error("pipe failed");
+  if (options.Input == InputKind::kNonBlockingPipe) {
+    // The flag belongs to the open file, which the program shares.
+    ::fcntl(inPipe[0], F_SETFL, ::fcntl(inPipe[0], F_GETFL) | O_NONBLOCK);
+  }
+  int outPipe[2] = {-1, -1};
+  if (options.Output == OutputKind::kClosedPipe && ::pipe(outPipe) != 0) {
     throw std::runtime_error("pipe failed");
+  }
+  int terminal = -1;
+  int terminalSide = -1;
+  if (options.ErrorsOnTerminal && ::openpty(&terminal, &terminalSide, nullptr, nullptr, nullptr)) {
+    throw std::runtime_error("openpty failed");
   }
 
   std::vector<std::string> arguments = {EXPRASM_PATH};
@@ -60,45 +105,96 @@ ProgramRun RunExprasm(const std::string& input, const ProgramOptions& options) {
   if (child < 0) throw std::runtime_error("fork failed");
   if (child == 0) {
     ::setsid();
-    int in = options.Input == InputKind::kPipe ? pipeFds[0] : ::open(inputPath.c_str(), O_RDONLY);
-    int out = ::open(outputPath.c_str(), O_WRONLY | O_TRUNC);
-    int err = ::open(errorPath.c_str(), O_WRONLY | O_TRUNC);
+    int in = -1;
+    switch (options.Input) {
+      case InputKind::kFile:
+        in = ::open(inputPath.c_str(), O_RDONLY);
+        break;
+      case InputKind::kPipe:
+      case InputKind::kNonBlockingPipe:
+        in = inPipe[0];
+        break;
+      case InputKind::kDirectory:
+        in = ::open("/", O_RDONLY | O_DIRECTORY);
+        break;
+      case InputKind::kClosed:
+        in = ::open("/dev/null", O_RDONLY);
+        break;
+    }
+    int out = options.Output == OutputKind::kClosedPipe ? outPipe[1]
+              : outputToFile ? ::open(outputPath.c_str(), O_WRONLY | O_TRUNC)
+                             : ::open("/dev/null", O_WRONLY);
+    int err =
+        options.ErrorsOnTerminal ? terminalSide : ::open(errorPath.c_str(), O_WRONLY | O_TRUNC);
     if (in < 0 || out < 0 || err < 0) ::_exit(126);
     ::dup2(in, STDIN_FILENO);
     ::dup2(out, STDOUT_FILENO);
     ::dup2(err, STDERR_FILENO);
-    if (options.Input == InputKind::kPipe) ::close(pipeFds[1]);
+    if (options.Input == InputKind::kClosed) ::close(STDIN_FILENO);
+    if (options.Output == OutputKind::kClosed) ::close(STDOUT_FILENO);
+    for (int fd : {inPipe[0], inPipe[1], outPipe[0], outPipe[1], terminal, terminalSide}) {
+      if (fd > STDERR_FILENO) ::close(fd);
+    }
     ::execv(argv[0], argv.data());
     ::_exit(127);
   }
+  for (int fd : {inPipe[0], outPipe[1], terminalSide}) {
+    if (fd >= 0) ::close(fd);
+  }
 
   std::thread feeder;
-  if (options.Input == InputKind::kPipe) {
-    ::close(pipeFds[0]);
-    // Fed in small pieces so that lines arrive split across reads.
-    feeder = std::thread([fd = pipeFds[1], &input] {
+  if (inputPipe) {
+    feeder = std::thread([fd = inPipe[1], &input, &options] {
+      const bool pause = options.Input == InputKind::kNonBlockingPipe;
       std::size_t at = 0;
       while (at < input.size()) {
-        std::size_t piece = std::min<std::size_t>(7, input.size() - at);
+        std::size_t piece = std::min<std::size_t>(pause ? 5 : 7, input.size() - at);
         ssize_t written = ::write(fd, input.data() + at, piece);
         if (written <= 0) break;
         at += static_cast<std::size_t>(written);
+        if (pause) std::this_thread::sleep_for(std::chrono::milliseconds(2));
       }
       ::close(fd);
     });
   }
+  std::thread reader;
+  if (options.Output == OutputKind::kClosedPipe) {
+    reader = std::thread([fd = outPipe[0], limit = options.OutputBytesRead] {
+      std::string taken;
+      char chunk[4096];
+      while (taken.size() < limit) {
+        ssize_t n = ::read(fd, chunk, std::min(sizeof chunk, limit - taken.size()));
+        if (n <= 0) break;
+        taken.append(chunk, static_cast<std::size_t>(n));
+      }
+      ::close(fd);
+    });
+  }
+  std::string terminalText;
+  std::thread terminalReader;
+  if (terminal >= 0)
+    terminalReader = std::thread([terminal, &terminalText] { ReadToEnd(terminal, terminalText); });
 
+  ProgramRun run;
+  siginfo_t ended{};
+  while (::waitid(P_PID, static_cast<id_t>(child), &ended, WEXITED | WNOWAIT) != 0 &&
+         errno == EINTR) {
+  }
+  run.WriteCalls = WriteCallsOf(child);
   int status = 0;
   ::waitpid(child, &status, 0);
   if (feeder.joinable()) feeder.join();
+  if (reader.joinable()) reader.join();
+  if (terminalReader.joinable()) terminalReader.join();
+  if (terminal >= 0) ::close(terminal);
 
-  ProgramRun run;
   run.ExitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  if (options.OutputPath.empty()) run.Output = ReadFile(outputPath);
-  run.Errors = ReadFile(errorPath);
+  run.Signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+  if (ownOutputFile) run.Output = ReadFile(outputPath);
+  run.Errors = options.ErrorsOnTerminal ? terminalText : ReadFile(errorPath);
   ::unlink(inputPath.c_str());
   ::unlink(errorPath.c_str());
-  if (options.OutputPath.empty()) ::unlink(outputPath.c_str());
+  if (ownOutputFile) ::unlink(outputPath.c_str());
   return run;
 }
 

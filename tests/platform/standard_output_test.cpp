@@ -109,19 +109,17 @@ TEST(ExactOutput, AFullDiskIsRunTimeFailure61) {
   close(fd);
 }
 
-TEST(ExactOutput, AClosedPipeIsAFailureNotASignal) {
+// A reader that has gone is no run-time failure: the program ends quietly on it.
+TEST(ExactOutput, AClosedPipeIsABrokenPipeNotAFailure) {
   signal(SIGPIPE, SIG_IGN);
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
   close(fds[0]);
   ExactOutput output(fds[1]);
   output.Write("x");
-  try {
-    output.Flush();
-    FAIL() << "the write to a closed pipe did not fail";
-  } catch (const RuntimeFailure& failure) {
-    EXPECT_EQ(failure.Code(), WriteFailureCode(EPIPE));
-  }
+  EXPECT_THROW(output.Flush(), BrokenPipe);
+  // Large bytes go out without the buffer, and fail the same way.
+  EXPECT_THROW(output.Write(std::string(ExactOutput::kBufferSize, 'x')), BrokenPipe);
   close(fds[1]);
 }
 
