@@ -88,6 +88,12 @@ ProgramRun RunExprasm(const std::string& input, const ProgramOptions& options) {
   if (options.Output == OutputKind::kClosedPipe && ::pipe(outPipe) != 0) {
     throw std::runtime_error("pipe failed");
   }
+  if (options.Output == OutputKind::kClosedPipe && options.OutputBytesRead == 0) {
+    // A reader that takes nothing is gone before the program starts, not at some moment
+    // that races with its first write.
+    ::close(outPipe[0]);
+    outPipe[0] = -1;
+  }
   int terminal = -1;
   int terminalSide = -1;
   if (options.ErrorsOnTerminal && ::openpty(&terminal, &terminalSide, nullptr, nullptr, nullptr)) {
@@ -158,7 +164,7 @@ ProgramRun RunExprasm(const std::string& input, const ProgramOptions& options) {
     });
   }
   std::thread reader;
-  if (options.Output == OutputKind::kClosedPipe) {
+  if (options.Output == OutputKind::kClosedPipe && outPipe[0] >= 0) {
     reader = std::thread([fd = outPipe[0], limit = options.OutputBytesRead] {
       std::string taken;
       char chunk[4096];
