@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <new>
 
@@ -148,8 +147,6 @@ void CompileBatchLine(BatchRun& run, std::string_view rawLine, StandardOutput& o
 }
 
 int RunBatch() {
-  // A closed pipe on standard output is then a failing write, reported as such.
-  std::signal(SIGPIPE, SIG_IGN);
   BatchRun run;
   try {
     LoadCompilerTables(run.Tables);

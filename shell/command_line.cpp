@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -49,6 +50,11 @@ std::string Shown(std::string_view argument) {
 }  // namespace
 
 int RunCommandLine(int argc, char** argv) {
+  // The one place where SIGPIPE is ignored, for both modes: a reader that has gone makes a
+  // write fail with EPIPE instead of ending the program. A file-size limit likewise makes a
+  // write fail with EFBIG (reported as a full disk) instead of killing the program.
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
   if (argc <= 1) return ::isatty(STDIN_FILENO) ? RunInteractive() : RunBatch();
   const std::string_view argument = argv[1];
   if (argc == 2 && argument == "--help") return WriteAll(STDOUT_FILENO, kUsage) == 0 ? 0 : 1;

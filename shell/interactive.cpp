@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/terminal.hpp"
+#include "shell/line_editor.hpp"
 #include "shell/main_loop.hpp"
 #include "shell/shell_state.hpp"
 
@@ -22,6 +23,7 @@ int RunInteractive() {
                  " (exprasm < expressions.txt)\n";
     return 2;
   }
+  terminal->SetMinimumSize(InputBoxScreenSize());
   std::unique_ptr<StandardOutput> output = OpenStandardOutput(terminal.get());
   ShellState state;
   ShellDevices devices{terminal->GetConsole(), terminal->GetKeyboard(), *output,

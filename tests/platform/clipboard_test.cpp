@@ -83,12 +83,10 @@ TEST(TerminalClipboard, SendsOsc52AndAnswersSuccess) {
   unsetenv("WAYLAND_DISPLAY");
   unsetenv("DISPLAY");
   std::string written;
-  TerminalConsole console(
-      GlyphEncoding::kUtf8,
-      [] {
-        return ScreenSize{80, 25};
-      },
-      [&written](std::string_view bytes) { written += bytes; });
+  TerminalConsole console(GlyphEncoding::kUtf8, ScreenSize{80, 25},
+                          [&written](std::string_view bytes) { written += bytes; });
+  console.Flush();  // the screen is on the terminal: what follows is the text alone
+  written.clear();
   TerminalClipboard clipboard(console);
   EXPECT_NE(clipboard.Open(), 0);
   EXPECT_NE(clipboard.Empty(), 0);

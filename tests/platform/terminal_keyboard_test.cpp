@@ -9,8 +9,8 @@
 #include <chrono>
 #include <string>
 
-#include "platform/memory_platform.hpp"
 #include "platform/runtime_failure.hpp"
+#include "tests/support/memory_platform.hpp"
 
 namespace exprasm {
 namespace {
