@@ -81,11 +81,15 @@ std::string ReadExpressionLine(ShellState& state, ShellDevices& devices, std::st
   return result;
 }
 
-void DrawEditField(Console& screen, const EditField& field, EditState& edit) {
+void FollowCursor(EditState& edit, int width) {
   // Past the right edge the window follows the cursor, which then stands just right of the
   // field; left of the window, the window moves back to the cursor.
-  if (edit.CursorPos > field.Width) edit.WindowStart = edit.CursorPos - field.Width;
+  if (edit.CursorPos > width) edit.WindowStart = edit.CursorPos - width;
   if (edit.CursorPos < edit.WindowStart) edit.WindowStart = edit.CursorPos;
+}
+
+void DrawEditField(Console& screen, const EditField& field, EditState& edit) {
+  FollowCursor(edit, field.Width);
   std::string shown = field.LeftMark;
   const auto start = static_cast<std::size_t>(edit.WindowStart - 1);
   if (start < edit.EditText.size())
@@ -189,6 +193,8 @@ std::string EditLine(ShellState& state, ShellDevices& devices, const std::string
         }
         return state.LastKey == kKeyEsc ? std::string() : edit.EditText;
       }
+      // The window moves with every key, drawn or not, so that it ends where it would have.
+      FollowCursor(edit, field.Width);
       drawn = false;
     } while (devices.Keys.PollKey(state.KeyText));
   }

@@ -62,6 +62,10 @@ struct EditState {
   bool FirstKey = true;
 };
 
+// Moves the window of a field `width` characters wide so that the cursor stays within the
+// field.
+void FollowCursor(EditState& edit, int width);
+
 // Shows the field: the window over the text (moved so that the cursor stays within the
 // field), the cursor visible in its place with the shape of the mode, the field's colours.
 void DrawEditField(Console& screen, const EditField& field, EditState& edit);
