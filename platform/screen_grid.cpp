@@ -8,13 +8,20 @@ namespace exprasm {
 ScreenGrid::ScreenGrid(int width, int height)
     : width_(std::max(width, 1)),
       height_(std::max(height, 1)),
-      cells_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_)) {}
+      cells_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_)),
+      rowVersions_(static_cast<std::size_t>(height_), 0) {}
+
+void ScreenGrid::TouchAll() {
+  ++version_;
+  std::fill(rowVersions_.begin(), rowVersions_.end(), version_);
+}
 
 void ScreenGrid::Clear() {
   std::fill(cells_.begin(), cells_.end(), Cell{' ', foreground_, background_});
   cursorRow_ = 1;
   cursorColumn_ = 1;
   lowestDrawnRow_ = 0;
+  TouchAll();
 }
 
 void ScreenGrid::Locate(int row, int column) {
@@ -31,6 +38,7 @@ void ScreenGrid::Print(std::string_view text) {
   for (char byte : text) {
     CellAt(cursorRow_, cursorColumn_) =
         Cell{static_cast<unsigned char>(byte), foreground_, background_};
+    Touch(cursorRow_);
     lowestDrawnRow_ = std::max(lowestDrawnRow_, cursorRow_);
     // The PC console moves on as soon as the last column is written, no deferred wrap.
     if (++cursorColumn_ > width_) NewLine();
@@ -63,6 +71,7 @@ void ScreenGrid::SetWidth(int width) {
   cells_ = std::move(cells);
   width_ = width;
   cursorColumn_ = std::min(cursorColumn_, width_);
+  TouchAll();
 }
 
 const Cell& ScreenGrid::At(int row, int column) const {
@@ -85,6 +94,7 @@ void ScreenGrid::Scroll() {
   std::move(cells_.begin() + width_, cells_.end(), cells_.begin());
   std::fill(cells_.end() - width_, cells_.end(), Cell{' ', foreground_, background_});
   lowestDrawnRow_ = std::max(lowestDrawnRow_ - 1, 0);
+  TouchAll();
 }
 
 }  // namespace exprasm

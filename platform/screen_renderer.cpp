@@ -121,12 +121,15 @@ void ScreenRenderer::Render(const ScreenGrid& grid, ScreenSize terminal, std::st
     row_ = column_ = 1;
     shownWidth_ = grid.Width();
     shown_.assign(static_cast<std::size_t>(grid.Width()) * grid.Height(), kUnknownCell);
+    shownVersions_.assign(static_cast<std::size_t>(grid.Height()), kNever);
     known_ = true;
   }
   const int columns = std::min(grid.Width(), terminal.Width);
   for (int gridRow = 1; gridRow <= grid.Height(); ++gridRow) {
     const int row = TerminalRow(gridRow, grid.Height(), terminal.Height);
-    if (row == 0) continue;
+    std::uint64_t& version = shownVersions_[static_cast<std::size_t>(gridRow - 1)];
+    if (row == 0 || version == grid.RowVersion(gridRow)) continue;
+    version = grid.RowVersion(gridRow);
     Cell* shown = &shown_[static_cast<std::size_t>(gridRow - 1) * grid.Width()];
     for (int column = 1; column <= columns; ++column) {
       const Cell& cell = grid.At(gridRow, column);

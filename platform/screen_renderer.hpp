@@ -5,6 +5,7 @@
 // minimum gets a one-line notice of the size needed instead of a clipped screen.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,16 +59,20 @@ class ScreenRenderer {
   ScreenSize minimum_{1, 1};
   // The cells as the terminal shows them, by grid row; a foreground of -1 matches no cell.
   std::vector<Cell> shown_;
+  // The grid's version of each row as last compared; kNever before the first comparison.
+  static constexpr std::uint64_t kNever = ~std::uint64_t{0};
+  std::vector<std::uint64_t> shownVersions_;
   int shownWidth_ = 0;
   bool known_ = false;
   bool rendered_ = false;
   bool showingNotice_ = false;
   ScreenSize noticeSize_{};
   // The terminal's cursor position (0: unknown), colours (-1: unknown), cursor visibility
-  // and shape as last sent. The terminal starts with its cursor visible.
+  // and shape as last sent; at first none is known (a program before may have hidden the
+  // cursor), so the first render sends them.
   int row_ = 0, column_ = 0;
   int foreground_ = -1, background_ = -1;
-  int visible_ = 1;
+  int visible_ = -1;
   int shape_ = -1;
 };
 

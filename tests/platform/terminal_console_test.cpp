@@ -290,7 +290,8 @@ TEST(ScreenRenderer, TheFirstRenderClearsInTheTerminalsColoursAndDrawsEveryCell)
   std::string expected = "\x1b[0m\x1b[H\x1b[2J\x1b[37;40mab ";
   for (int row = 2; row <= kRows; ++row)
     expected += "\x1b[" + std::to_string(row) + ";1H   ";
-  expected += "\x1b[1;3H\x1b[4 q";  // the cursor's place, and the PC's underline cursor (6..7)
+  // The cursor's place, shown, and the PC's underline cursor (6..7).
+  expected += "\x1b[1;3H\x1b[?25h\x1b[4 q";
   EXPECT_EQ(bytes, expected);
 }
 
@@ -306,7 +307,7 @@ TEST(ScreenRenderer, AfterInvalidateEverythingIsSentAgain) {
   EXPECT_TRUE(again.starts_with("\x1b[0m\x1b[H\x1b[2J")) << again;
   EXPECT_NE(again.find("\x1b[?25h"), std::string::npos);
   EXPECT_NE(again.find("\x1b[4 q"), std::string::npos);
-  EXPECT_EQ(again.size(), first.size() + std::string("\x1b[?25h").size());
+  EXPECT_EQ(again, first);
 }
 
 TEST(ScreenRenderer, ASmallTerminalGetsTheNoticeOnceAndTheScreenWhenLargeEnough) {
