@@ -349,7 +349,9 @@ bool Terminal::OnEvent(char event) {
 void Terminal::Restore() {
   if (restored_) return;
   restored_ = true;
-  console_.Flush();
+  // What was drawn since the last flush is shown; a terminal that never got the screen (it
+  // could not enter raw mode) is left as it is.
+  if (console_.Rendered()) console_.Flush();
   // The way-out bytes as of now, written by the same code a signal handler runs.
   PrepareWayOut(console_.ExitSequence());
   RestoreNow();

@@ -51,6 +51,8 @@ class TerminalConsole : public Console {
   void WriteControl(std::string_view bytes);
 
   const ScreenGrid& Grid() const { return grid_; }
+  // Whether the screen was ever sent to the terminal.
+  bool Rendered() const { return renderer_.Rendered(); }
 
   // The bytes that prepare the terminal for the console: the terminal's own wrap off,
   // so that a glyph in the last column never moves its cursor behind our back.
