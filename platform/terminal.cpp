@@ -85,7 +85,7 @@ std::terminate_handler gPreviousTerminate = nullptr;
 bool gExitHookRegistered = false;
 
 // The stack the crash handlers run on.
-constexpr std::size_t kSignalStackSize = 64 * 1024;
+constexpr std::size_t kSignalStackSize = std::size_t{64} * 1024;
 alignas(16) char gSignalStack[kSignalStackSize];
 
 void PrepareWayOut(std::string_view bytes) {
