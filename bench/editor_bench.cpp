@@ -6,9 +6,9 @@
 #include <array>
 #include <string>
 
-#include "platform/memory_platform.hpp"
 #include "platform/terminal_console.hpp"
 #include "shell/line_editor.hpp"
+#include "tests/support/memory_platform.hpp"
 
 namespace exprasm::bench {
 namespace {
@@ -25,14 +25,15 @@ class CyclingKeyboard : public Keyboard {
  public:
   bool PollKey(std::string&) override { return false; }
   void DiscardPending() override {}
-  void ReadKey(std::string& keyText) override {
+  KeyWait ReadKey(std::string& keyText) override {
     if (count_ == kKeysPerEdit) {
       count_ = 0;
       keyText.assign(1, '\r');
-      return;
+      return KeyWait::kKey;
     }
     keyText = kCycle[static_cast<std::size_t>(count_) % kCycle.size()];
     ++count_;
+    return KeyWait::kKey;
   }
 
  private:
@@ -48,7 +49,8 @@ void EditOn(benchmark::State& state, Console& screen) {
   // Longer than the 53-character field, so that the window scrolls as in real editing.
   const std::string offered = "first_long_variable_name% + second_long_variable_name% * 3%";
   while (state.KeepRunning()) {
-    std::string edited = EditLine(shell, devices, offered, " ", "", ' ', 8, 14, 53, 7, 0);
+    std::string edited =
+        EditLine(shell, devices, offered, EditField{" ", "", ' ', 8, 14, 53, 7, 0});
     benchmark::DoNotOptimize(edited.data());
   }
   state.counters["per_key"] =
@@ -64,12 +66,8 @@ BENCHMARK(BM_EditorKeystrokeMemoryConsole);
 
 void BM_EditorKeystrokeTerminalConsole(benchmark::State& state) {
   std::size_t written = 0;
-  TerminalConsole screen(
-      GlyphEncoding::kUtf8,
-      [] {
-        return ScreenSize{80, 25};
-      },
-      [&written](std::string_view bytes) { written += bytes.size(); });
+  TerminalConsole screen(GlyphEncoding::kUtf8, ScreenSize{80, 25},
+                         [&written](std::string_view bytes) { written += bytes.size(); });
   EditOn(state, screen);
   state.counters["bytes_per_key"] =
       benchmark::Counter(static_cast<double>(written) /

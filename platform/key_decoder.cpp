@@ -181,95 +181,113 @@ void KeyDecoder::Feed(unsigned char byte, std::vector<std::string>& keys) {
 bool KeyDecoder::Step(unsigned char byte, std::vector<std::string>& keys) {
   switch (state_) {
     case State::kGround:
-      if (byte == kEsc) {
-        state_ = State::kEscape;
-        altPrefix_ = false;
-      } else if (byte == 0) {
-        EmitExtended(kCtrlAt, keys);
-      } else if (byte == 0x7F || byte == 0x08) {
-        EmitOrdinary(0x08, keys);  // Backspace, whichever byte the terminal uses
-      } else if (byte < 0x80) {
-        EmitOrdinary(byte, keys);
-      } else if (StartUtf8(byte)) {
-        utf8Alt_ = false;
-      }  // else a byte that cannot begin a UTF-8 character: no key
-      return true;
-
+      return StepGround(byte, keys);
     case State::kEscape:
       return StepEscape(byte, keys);
-
     case State::kCsi:
-      if (parameters_.empty() && byte == '[') {
-        state_ = State::kLinuxFunction;
-      } else if (byte >= 0x20 && byte <= 0x3F) {
-        if (parameters_.size() == kMaxParameterBytes) {
-          state_ = State::kCsiSkip;
-        } else {
-          parameters_.push_back(static_cast<char>(byte));
-        }
-      } else if (byte >= 0x40 && byte <= 0x7E) {
-        FinishCsi(byte, keys);
-        ToGround();
-      } else {
-        ToGround();  // a control or non-ASCII byte breaks the sequence: dropped
-        return false;
-      }
-      return true;
-
+      return StepCsi(byte, keys);
     case State::kCsiSkip:
-      if (byte >= 0x20 && byte <= 0x3F) return true;
-      ToGround();
-      return byte >= 0x40 && byte <= 0x7E;
-
+      return StepCsiSkip(byte);
     case State::kSs3:
-      if ((byte >= '0' && byte <= '9') || byte == ';') {
-        if (parameters_.size() == kMaxParameterBytes) {
-          state_ = State::kCsiSkip;
-        } else {
-          parameters_.push_back(static_cast<char>(byte));
-        }
-      } else if (byte >= 0x40 && byte <= 0x7E) {
-        FinishSs3(byte, keys);
-        ToGround();
-      } else {
-        // ESC O and then a control: it was Alt+O, the next key follows.
-        if (parameters_.empty()) {
-          if (altPrefix_) EmitOrdinary(kEsc, keys);
-          EmitAlt('O', keys);
-        }
-        ToGround();
-        return false;
-      }
-      return true;
-
+      return StepSs3(byte, keys);
     case State::kLinuxFunction:
-      if (byte >= 'A' && byte <= 'E') {
-        EmitExtended(SelectCode(kLinuxFunctionKeys[byte - 'A'], 1, altPrefix_), keys);
-      } else if (byte < 0x40 || byte > 0x7E) {
-        ToGround();
-        return false;
-      }
-      ToGround();
-      return true;
-
+      return StepLinuxFunction(byte, keys);
     case State::kUtf8:
-      if (byte < utf8Low_ || byte > utf8High_) {
-        ToGround();  // an ill-formed character gives no key
-        return false;
-      }
-      utf8CodePoint_ = (utf8CodePoint_ << 6) | (byte & 0x3F);
-      utf8Low_ = 0x80;
-      utf8High_ = 0xBF;
-      if (--utf8Left_ == 0) {
-        // The pictures of the control bytes (a pasted arrow or note, say) are text, not
-        // the Esc, Enter or Backspace keys that share their bytes: they give no key.
-        std::optional<unsigned char> cp437 = CodePointToCp437(utf8CodePoint_);
-        if (cp437 && *cp437 >= 0x20 && !utf8Alt_) EmitOrdinary(*cp437, keys);
-        ToGround();
-      }
-      return true;
+      return StepUtf8(byte, keys);
   }
   return true;
+}
+
+bool KeyDecoder::StepGround(unsigned char byte, std::vector<std::string>& keys) {
+  if (byte == kEsc) {
+    state_ = State::kEscape;
+    altPrefix_ = false;
+  } else if (byte == 0) {
+    EmitExtended(kCtrlAt, keys);
+  } else if (byte == 0x7F || byte == 0x08) {
+    EmitOrdinary(0x08, keys);  // Backspace, whichever byte the terminal uses
+  } else if (byte < 0x80) {
+    EmitOrdinary(byte, keys);
+  } else if (StartUtf8(byte)) {
+    utf8Alt_ = false;
+  }  // else a byte that cannot begin a UTF-8 character: no key
+  return true;
+}
+
+bool KeyDecoder::StepCsi(unsigned char byte, std::vector<std::string>& keys) {
+  if (parameters_.empty() && byte == '[') {
+    state_ = State::kLinuxFunction;
+  } else if (byte >= 0x20 && byte <= 0x3F) {
+    KeepParameter(byte);
+  } else if (byte >= 0x40 && byte <= 0x7E) {
+    FinishCsi(byte, keys);
+    ToGround();
+  } else {
+    ToGround();  // a control or non-ASCII byte breaks the sequence: dropped
+    return false;
+  }
+  return true;
+}
+
+bool KeyDecoder::StepCsiSkip(unsigned char byte) {
+  if (byte >= 0x20 && byte <= 0x3F) return true;
+  ToGround();
+  return byte >= 0x40 && byte <= 0x7E;
+}
+
+bool KeyDecoder::StepSs3(unsigned char byte, std::vector<std::string>& keys) {
+  if ((byte >= '0' && byte <= '9') || byte == ';') {
+    KeepParameter(byte);
+  } else if (byte >= 0x40 && byte <= 0x7E) {
+    FinishSs3(byte, keys);
+    ToGround();
+  } else {
+    // ESC O and then a control: it was Alt+O, the next key follows.
+    if (parameters_.empty()) {
+      if (altPrefix_) EmitOrdinary(kEsc, keys);
+      EmitAlt('O', keys);
+    }
+    ToGround();
+    return false;
+  }
+  return true;
+}
+
+bool KeyDecoder::StepLinuxFunction(unsigned char byte, std::vector<std::string>& keys) {
+  if (byte >= 'A' && byte <= 'E') {
+    EmitExtended(SelectCode(kLinuxFunctionKeys[byte - 'A'], 1, altPrefix_), keys);
+  } else if (byte < 0x40 || byte > 0x7E) {
+    ToGround();
+    return false;
+  }
+  ToGround();
+  return true;
+}
+
+bool KeyDecoder::StepUtf8(unsigned char byte, std::vector<std::string>& keys) {
+  if (byte < utf8Low_ || byte > utf8High_) {
+    ToGround();  // an ill-formed character gives no key
+    return false;
+  }
+  utf8CodePoint_ = (utf8CodePoint_ << 6) | (byte & 0x3F);
+  utf8Low_ = 0x80;
+  utf8High_ = 0xBF;
+  if (--utf8Left_ == 0) {
+    // The pictures of the control bytes (a pasted arrow or note, say) are text, not the
+    // Esc, Enter or Backspace keys that share their bytes: they give no key.
+    std::optional<unsigned char> cp437 = CodePointToCp437(utf8CodePoint_);
+    if (cp437 && *cp437 >= 0x20 && !utf8Alt_) EmitOrdinary(*cp437, keys);
+    ToGround();
+  }
+  return true;
+}
+
+void KeyDecoder::KeepParameter(unsigned char byte) {
+  if (parameters_.size() == kMaxParameterBytes) {
+    state_ = State::kCsiSkip;
+  } else {
+    parameters_.push_back(static_cast<char>(byte));
+  }
 }
 
 bool KeyDecoder::StepEscape(unsigned char byte, std::vector<std::string>& keys) {

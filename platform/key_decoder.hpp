@@ -39,9 +39,17 @@ class KeyDecoder {
   };
 
   // Handles `byte` in the current state; false when the byte ended a broken sequence
-  // and must be looked at again in the state that this left.
+  // and must be looked at again in the state that this left. One step function per state.
   bool Step(unsigned char byte, std::vector<std::string>& keys);
+  bool StepGround(unsigned char byte, std::vector<std::string>& keys);
   bool StepEscape(unsigned char byte, std::vector<std::string>& keys);
+  bool StepCsi(unsigned char byte, std::vector<std::string>& keys);
+  bool StepCsiSkip(unsigned char byte);
+  bool StepSs3(unsigned char byte, std::vector<std::string>& keys);
+  bool StepLinuxFunction(unsigned char byte, std::vector<std::string>& keys);
+  bool StepUtf8(unsigned char byte, std::vector<std::string>& keys);
+  // A parameter byte of CSI or SS3; past the longest kept, the rest of the sequence is skipped.
+  void KeepParameter(unsigned char byte);
   void FinishCsi(unsigned char finalByte, std::vector<std::string>& keys);
   void FinishSs3(unsigned char finalByte, std::vector<std::string>& keys);
   bool StartUtf8(unsigned char lead);

@@ -1,10 +1,13 @@
-// Opening the controlling terminal in raw mode and giving it back on every way out:
-// the normal end, an exception that escapes, exit(), and the signals that end the
-// program, from outside or from a crash.
+// Opening the controlling terminal in raw mode and giving it back on every way out: the
+// normal end, an exception that escapes, exit(), and every signal that ends the program,
+// from outside or from a crash. A stop (SIGTSTP) gives it back too, and a continue takes
+// it again. Standard output is wired here as well, since it may share the terminal.
+#include "platform/terminal.hpp"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/ioctl.h>
-#include <termios.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,18 +20,21 @@
 #include <iterator>
 
 #include "platform/exact_output.hpp"
-#include "platform/posix_terminal.hpp"
+#include "platform/text_output.hpp"
 
 namespace exprasm {
 
 namespace {
 
-// What a signal handler needs to give the terminal back. A handler can reach nothing
-// but process-wide state, so this record and the saved actions below are the program's
-// only such state; they are set only while a terminal is open. The way-out bytes live in two slots:
-// the main code fills the idle one and then switches, so a handler always sees a complete sequence.
+// What a signal handler needs to give the terminal back. A handler can reach nothing but
+// process-wide state, so this record, the saved actions and the signal stack below are the
+// program's only such state; they are set only while a terminal is open. The way-out bytes
+// live in two slots: the main code fills the idle one and then switches, so a handler always
+// sees a complete sequence.
 struct RestoreRecord {
   int Fd = -1;
+  // The write end of the pipe on which the handlers of SIGWINCH and SIGCONT report.
+  int EventFd = -1;
   termios Saved{};
   static constexpr std::size_t kSlotSize = 128;
   char Bytes[2][kSlotSize]{};
@@ -42,19 +48,45 @@ RestoreRecord gRestore;
 static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free,
               "the signal handler relies on lock-free atomics");
 
-// Signals that end the program, after which the terminal must not stay raw.
-constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
-constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// The events on the pipe.
+constexpr char kResized = 'W';
+constexpr char kContinued = 'C';
+
+// Signals whose default action ends the program and that may come from outside. A signal
+// that the caller chose to ignore (nohup) stays ignored. SIGPIPE and SIGXFSZ are not here:
+// the program ignores them, so that a write fails instead (EPIPE, EFBIG).
+constexpr int kEndingSignals[] = {
+    SIGHUP,    SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,
+#ifdef SIGPOLL
+    SIGPOLL,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGEMT
+    SIGEMT,
+#endif
+};
+// Signals of a fault; their handler runs on a stack of its own, so that a stack overflow
+// gives the terminal back too.
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
 
 struct SavedAction {
-  int Signal;
   struct sigaction Action;
   bool Installed;
 };
 
-SavedAction gSavedActions[std::size(kEndingSignals) + std::size(kCrashSignals)];
+// By signal number; real-time signals included.
+SavedAction gSavedActions[NSIG];
 std::terminate_handler gPreviousTerminate = nullptr;
 bool gExitHookRegistered = false;
+
+// The stack the crash handlers run on.
+constexpr std::size_t kSignalStackSize = std::size_t{64} * 1024;
+alignas(16) char gSignalStack[kSignalStackSize];
 
 void PrepareWayOut(std::string_view bytes) {
   int idle = 1 - gRestore.ActiveSlot.load();
@@ -64,9 +96,8 @@ void PrepareWayOut(std::string_view bytes) {
   gRestore.ActiveSlot.store(idle);
 }
 
-// Async-signal-safe: write, tcsetattr and atomics only. Runs once, whoever comes first.
-void RestoreNow() {
-  if (!gRestore.Armed.exchange(false)) return;
+// Async-signal-safe: write and tcsetattr only.
+void GiveBack() {
   int slot = gRestore.ActiveSlot.load();
   const char* bytes = gRestore.Bytes[slot];
   std::size_t left = gRestore.Length[slot];
@@ -80,16 +111,57 @@ void RestoreNow() {
   tcsetattr(gRestore.Fd, TCSANOW, &gRestore.Saved);
 }
 
+// Runs once, whoever comes first.
+void RestoreNow() {
+  if (gRestore.Armed.exchange(false)) GiveBack();
+}
+
+void Report(char event) {
+  if (gRestore.EventFd >= 0) (void)!write(gRestore.EventFd, &event, 1);
+}
+
+void SetAction(int signal, void (*handler)(int), int flags) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigfillset(&action.sa_mask);
+  action.sa_flags = flags;
+  sigaction(signal, &action, nullptr);
+}
+
+void Unblock(int signal) {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, signal);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+}
+
 // Gives the terminal back, then lets the signal do what it would have done.
 void OnEndingSignal(int signal) {
   int savedErrno = errno;
   RestoreNow();
-  struct sigaction defaultAction {};
-  defaultAction.sa_handler = SIG_DFL;
-  sigemptyset(&defaultAction.sa_mask);
-  sigaction(signal, &defaultAction, nullptr);
+  SetAction(signal, SIG_DFL, 0);
   errno = savedErrno;
   raise(signal);  // delivered with the default action once this handler returns
+}
+
+// Gives the terminal back as at the end, then stops. When the program continues (or the
+// stop was not taken, as in an orphaned process group), the main code takes the terminal
+// again on the event.
+void OnStopSignal(int signal) {
+  int savedErrno = errno;
+  if (gRestore.Armed.load()) GiveBack();
+  SetAction(signal, SIG_DFL, 0);
+  Unblock(signal);
+  raise(signal);  // stops here
+  SetAction(signal, OnStopSignal, SA_RESTART);
+  Report(kContinued);
+  errno = savedErrno;
+}
+
+void OnEventSignal(int signal) {
+  int savedErrno = errno;
+  Report(signal == SIGWINCH ? kResized : kContinued);
+  errno = savedErrno;
 }
 
 void OnTerminate() {
@@ -102,40 +174,46 @@ void OnExit() {
   RestoreNow();
 }
 
+void Install(int signal, void (*handler)(int), int flags, bool keepIgnored) {
+  if (signal <= 0 || signal >= NSIG) return;
+  SavedAction& saved = gSavedActions[signal];
+  saved.Installed = false;
+  if (sigaction(signal, nullptr, &saved.Action) != 0) return;
+  if (keepIgnored && saved.Action.sa_handler == SIG_IGN) return;
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigfillset(&action.sa_mask);
+  action.sa_flags = flags;
+  saved.Installed = sigaction(signal, &action, nullptr) == 0;
+}
+
 void InstallSignalHandlers() {
-  std::size_t index = 0;
-  auto install = [&index](int signal, bool keepIgnored) {
-    SavedAction& saved = gSavedActions[index++];
-    saved.Signal = signal;
-    saved.Installed = false;
-    if (sigaction(signal, nullptr, &saved.Action) != 0) return;
-    // A signal the caller chose to ignore (nohup) stays ignored.
-    if (keepIgnored && saved.Action.sa_handler == SIG_IGN) return;
-    struct sigaction action {};
-    action.sa_handler = OnEndingSignal;
-    sigfillset(&action.sa_mask);
-    action.sa_flags = SA_RESETHAND;
-    saved.Installed = sigaction(signal, &action, nullptr) == 0;
-  };
+  stack_t current{};
+  if (sigaltstack(nullptr, &current) == 0 && (current.ss_flags & SS_DISABLE) != 0) {
+    stack_t stack{};
+    stack.ss_sp = gSignalStack;
+    stack.ss_size = sizeof gSignalStack;
+    sigaltstack(&stack, nullptr);
+  }
   for (int signal : kEndingSignals)
-    install(signal, true);
+    Install(signal, OnEndingSignal, 0, true);
+#ifdef SIGRTMIN
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal)
+    Install(signal, OnEndingSignal, 0, true);
+#endif
   for (int signal : kCrashSignals)
-    install(signal, false);
+    Install(signal, OnEndingSignal, SA_ONSTACK, false);
+  Install(SIGTSTP, OnStopSignal, SA_RESTART, true);
+  Install(SIGCONT, OnEventSignal, SA_RESTART, false);
+  Install(SIGWINCH, OnEventSignal, SA_RESTART, false);
 }
 
 void RestoreSignalHandlers() {
-  for (SavedAction& saved : gSavedActions) {
-    if (saved.Installed) sigaction(saved.Signal, &saved.Action, nullptr);
+  for (int signal = 1; signal < NSIG; ++signal) {
+    SavedAction& saved = gSavedActions[signal];
+    if (saved.Installed) sigaction(signal, &saved.Action, nullptr);
     saved.Installed = false;
   }
-}
-
-ScreenSize TerminalSize(int fd) {
-  winsize size{};
-  if (ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) {
-    return ScreenSize{80, 25};
-  }
-  return ScreenSize{size.ws_col, size.ws_row};
 }
 
 // Raw mode: bytes arrive one by one as typed, with no echo, no line editing, no
@@ -149,6 +227,18 @@ termios RawMode(termios mode) {
   mode.c_cc[VMIN] = 1;
   mode.c_cc[VTIME] = 0;
   return mode;
+}
+
+ScreenSize SizeOf(int fd) {
+  winsize size{};
+  if (ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) {
+    return ScreenSize{80, 25};
+  }
+  return ScreenSize{size.ws_col, size.ws_row};
+}
+
+std::string Failure(const char* what) {
+  return std::string(what) + " (/dev/tty: " + std::strerror(errno) + ")";
 }
 
 }  // namespace
@@ -165,68 +255,156 @@ std::unique_ptr<Terminal> Terminal::Open(std::string& error) {
   }
   int fd = open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) {
-    error = std::string("no terminal to work on (/dev/tty: ") + std::strerror(errno) + ")";
+    error = Failure("no terminal to work on");
     return nullptr;
   }
   termios saved;
   if (!isatty(fd) || tcgetattr(fd, &saved) != 0) {
-    error = std::string("no terminal to work on (/dev/tty: ") + std::strerror(errno) + ")";
+    error = Failure("no terminal to work on");
     close(fd);
     return nullptr;
   }
+  int events[2];
+  if (pipe(events) != 0) {
+    error = Failure("no pipe for the terminal's events");
+    close(fd);
+    return nullptr;
+  }
+  for (int end : events) {
+    fcntl(end, F_SETFD, FD_CLOEXEC);
+    fcntl(end, F_SETFL, fcntl(end, F_GETFL) | O_NONBLOCK);
+  }
   GlyphEncoding encoding = GlyphEncodingOfLocale();
-  signal(SIGPIPE, SIG_IGN);
 
   gRestore.Fd = fd;
+  gRestore.EventFd = events[1];
   gRestore.Saved = saved;
   gRestore.Length[0] = gRestore.Length[1] = 0;
+  const termios raw = RawMode(saved);
   // Armed before raw mode, so that no signal can find the terminal raw and unguarded.
-  auto terminal = std::make_unique<PosixTerminal>(fd, encoding);
+  std::unique_ptr<Terminal> terminal(new Terminal(fd, events[0], raw, encoding, SizeOf(fd)));
   gRestore.Armed.store(true);
   InstallSignalHandlers();
   gPreviousTerminate = std::set_terminate(OnTerminate);
   if (!gExitHookRegistered) gExitHookRegistered = std::atexit(OnExit) == 0;
-  termios raw = RawMode(saved);
   if (tcsetattr(fd, TCSANOW, &raw) != 0) {
     error = std::string("the terminal cannot enter raw mode (") + std::strerror(errno) + ")";
-    return nullptr;  // the terminal restores itself and closes the descriptor
+    return nullptr;  // the terminal restores itself and closes the descriptors
   }
   return terminal;
 }
 
-PosixTerminal::PosixTerminal(int fd, GlyphEncoding encoding)
+Terminal::Terminal(int fd, int eventFd, const termios& raw, GlyphEncoding encoding, ScreenSize size)
     : fd_(fd),
-      console_(
-          encoding, [fd] { return TerminalSize(fd); },
-          [this](std::string_view bytes) { WriteUpdate(bytes); }),
-      keyboard_(fd, console_),
+      eventFd_(eventFd),
+      raw_(raw),
+      console_(encoding, size, [this](std::string_view bytes) { WriteUpdate(bytes); }),
+      keyboard_(fd, console_, eventFd, [this](char event) { return OnEvent(event); }),
       clipboard_(console_) {
-  console_.WriteControl(TerminalConsole::StartSequence());
-  console_.Flush();
+  WriteAll(fd_, TerminalConsole::StartSequence());
+  PrepareWayOut(console_.ExitSequence());
 }
 
-PosixTerminal::~PosixTerminal() {
+Terminal::~Terminal() {
   Restore();
   close(fd_);
+  close(eventFd_);
+  close(gRestore.EventFd);
+  gRestore.EventFd = -1;
   gRestore.Fd = -1;
+}
+
+void Terminal::SetMinimumSize(ScreenSize size) {
+  console_.SetMinimumSize(size);
+}
+
+ScreenSize Terminal::ReadSize() const {
+  return SizeOf(fd_);
 }
 
 // A failed write to the terminal is not reported: the screen is for the user, and a
 // terminal that is gone shows up as such when the next key is read.
-void PosixTerminal::WriteUpdate(std::string_view bytes) {
+void Terminal::WriteUpdate(std::string_view bytes) {
   WriteAll(fd_, bytes);
   PrepareWayOut(console_.ExitSequence());
 }
 
-void PosixTerminal::Restore() {
+bool Terminal::OnEvent(char event) {
+  if (restored_) return false;
+  if (event == kContinued) {
+    // Whatever the shell did with the terminal meanwhile: raw again, its wrap off, and
+    // the whole screen drawn over what others wrote.
+    tcsetattr(fd_, TCSANOW, &raw_);
+    WriteAll(fd_, TerminalConsole::StartSequence());
+    console_.Invalidate();
+    gRestore.Armed.store(true);
+  }
+  // The size is read once per event; a continue may come with a new size as well.
+  const ScreenSize size = ReadSize();
+  if (size == console_.TerminalSize()) return false;
+  console_.Resize(size);
+  return true;
+}
+
+void Terminal::Restore() {
   if (restored_) return;
   restored_ = true;
-  console_.Flush();
+  // What was drawn since the last flush is shown; a terminal that never got the screen (it
+  // could not enter raw mode) is left as it is.
+  if (console_.Rendered()) console_.Flush();
   // The way-out bytes as of now, written by the same code a signal handler runs.
   PrepareWayOut(console_.ExitSequence());
   RestoreNow();
   RestoreSignalHandlers();
   std::set_terminate(gPreviousTerminate);
+}
+
+namespace {
+
+// The screen's descriptor is /dev/tty, whose device number is that of /dev/tty itself on
+// Linux, not of the terminal behind it; so the terminals also count as the same when
+// both belong to the same session (a session has one controlling terminal).
+bool IsSameTerminal(int fd, int screenFd) {
+  struct stat one, other;
+  if (fstat(fd, &one) == 0 && fstat(screenFd, &other) == 0 && S_ISCHR(one.st_mode) &&
+      S_ISCHR(other.st_mode) && one.st_rdev == other.st_rdev) {
+    return true;
+  }
+  pid_t session = tcgetsid(fd);
+  return session != -1 && session == tcgetsid(screenFd);
+}
+
+// Text for another terminal than the screen's: glyphs and CR LF, written as they come.
+class OtherTerminalOutput : public StandardOutput {
+ public:
+  OtherTerminalOutput(int fd, GlyphEncoding encoding)
+      : bytes_(fd),
+        text_([this, encoding](std::string_view text) { Print(text, encoding); },
+              [this] { bytes_.Write("\r\n"); }, [this] { bytes_.Flush(); }) {}
+  void Write(std::string_view bytes) override { text_.Write(bytes); }
+  void Flush() override { text_.Flush(); }
+
+ private:
+  void Print(std::string_view text, GlyphEncoding encoding) {
+    std::string glyphs;
+    AppendGlyphs(text, encoding, glyphs);
+    bytes_.Write(glyphs);
+  }
+  ExactOutput bytes_;
+  TextOutput text_;
+};
+
+}  // namespace
+
+std::unique_ptr<StandardOutput> OpenStandardOutput(Terminal* terminal) {
+  if (!isatty(STDOUT_FILENO)) return std::make_unique<ExactOutput>(STDOUT_FILENO);
+  if (terminal != nullptr && IsSameTerminal(STDOUT_FILENO, terminal->Descriptor())) {
+    TerminalConsole& console = terminal->Screen();
+    return std::make_unique<TextOutput>([&console](std::string_view text) { console.Print(text); },
+                                        [&console] { console.NewLine(); },
+                                        [&console] { console.Flush(); });
+  }
+  return std::make_unique<OtherTerminalOutput>(STDOUT_FILENO, GlyphEncodingOfLocale());
 }
 
 }  // namespace exprasm

@@ -1,6 +1,7 @@
-// The console on a terminal. It keeps its own cursor, behaves like the PC console
-// (wrap and scroll at once, never the terminal's deferred wrap) and collects every
-// update as escape sequences and glyphs in a buffer that Flush hands out in one piece.
+// The console on a terminal: the screen is a grid of 25 rows by the terminal's width that
+// every operation changes, and each flush renders to the terminal what changed since the
+// last one, in one write. The console keeps its own cursor and never relies on the
+// terminal's wrap (which is off while it runs).
 #pragma once
 
 #include <functional>
@@ -9,22 +10,19 @@
 
 #include "platform/console.hpp"
 #include "platform/cp437.hpp"
+#include "platform/screen_grid.hpp"
+#include "platform/screen_renderer.hpp"
 
 namespace exprasm {
 
-struct ScreenSize {
-  int Width = 80;
-  int Height = 25;
-};
-
 class TerminalConsole : public Console {
  public:
-  // Asked for the terminal's size whenever it matters (it may change at any time).
-  using SizeSource = std::function<ScreenSize()>;
+  // The PC screen's rows.
+  static constexpr int kRows = 25;
   // Takes the bytes of one flush; called with everything at once.
   using Writer = std::function<void(std::string_view)>;
 
-  TerminalConsole(GlyphEncoding encoding, SizeSource size, Writer writer);
+  TerminalConsole(GlyphEncoding encoding, ScreenSize size, Writer writer);
 
   void ClearScreen() override;
   void Locate(int row, int column) override;
@@ -33,47 +31,44 @@ class TerminalConsole : public Console {
   void NewLine() override;
   void ShowCursor(bool visible) override;
   void SetCursorShape(int startLine, int endLine) override;
-  int ScreenWidth() const override;
-  int ScreenHeight() const override;
+  int ScreenWidth() const override { return grid_.Width(); }
+  int ScreenHeight() const override { return grid_.Height(); }
   void Flush() override;
 
-  // Appends bytes that go to the terminal as they are (a control string such as OSC 52);
-  // they must leave the cursor and the colours where they were.
+  // The terminal now has this size: the grid takes its width, and the next flush draws the
+  // whole screen afresh.
+  void Resize(ScreenSize size);
+  ScreenSize TerminalSize() const { return size_; }
+  // Terminals smaller than this get a notice of the size needed instead of the screen.
+  void SetMinimumSize(ScreenSize size) { renderer_.SetMinimumSize(size); }
+  bool TooSmall() const { return renderer_.TooSmall(size_); }
+  // Others wrote on the terminal (it was given back while the program was stopped): the
+  // next flush draws the whole screen afresh.
+  void Invalidate() { renderer_.Invalidate(); }
+
+  // Appends bytes that go to the terminal as they are with the next flush (a control string
+  // such as OSC 52); they must leave the cursor and the colours where they were.
   void WriteControl(std::string_view bytes);
+
+  const ScreenGrid& Grid() const { return grid_; }
+  // Whether the screen was ever sent to the terminal.
+  bool Rendered() const { return renderer_.Rendered(); }
 
   // The bytes that prepare the terminal for the console: the terminal's own wrap off,
   // so that a glyph in the last column never moves its cursor behind our back.
   static std::string StartSequence();
   // The bytes that hand the terminal back: default colours and cursor shape, cursor
   // shown, wrap on, and the cursor at column 1 of the row below the lowest row drawn
-  // since the last clear (left where it is if the console never placed it).
+  // since the last clear (left where it is if nothing was ever rendered).
   std::string ExitSequence() const;
 
  private:
-  ScreenSize Size() const;
-  void ClampCursor(const ScreenSize& size);
-  void EmitColors();
-  void EmitCursorPosition();
-  // The cursor moves to column 1 of the next row, the screen scrolling on the last row;
-  // the terminal's cursor is at the tracked position before and after.
-  void EmitLineBreak(const ScreenSize& size);
-
-  GlyphEncoding encoding_;
-  SizeSource size_;
   Writer writer_;
+  ScreenSize size_;
+  ScreenGrid grid_;
+  ScreenRenderer renderer_;
   std::string buffer_;
-
-  int row_ = 1, column_ = 1;
-  int foreground_ = 7, background_ = 0;
-  // The terminal's cursor stands at row_, column_ (otherwise the next output moves it).
-  bool cursorInPlace_ = false;
-  // The console has put the cursor somewhere of its choosing since it started.
-  bool placed_ = false;
-  int lowestDrawnRow_ = 0;  // 0: nothing drawn since the last clear
-  // What the terminal was last told; -1 for not yet.
-  int sentForeground_ = -1, sentBackground_ = -1;
-  int sentVisible_ = -1;
-  int sentShape_ = -1;
+  std::string control_;
 };
 
 }  // namespace exprasm

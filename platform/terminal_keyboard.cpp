@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <vector>
+#include <iterator>
 
 #include "platform/runtime_failure.hpp"
 
@@ -16,21 +16,40 @@ namespace exprasm {
 
 namespace {
 
-// Waits up to `timeoutMs` (-1: without limit) until `fd` has input, an end or an
-// error; > 0 then, 0 on timeout, < 0 on failure with errno set.
-int WaitForInput(int fd, int timeoutMs) {
+struct Ready {
+  bool Input = false;
+  bool Event = false;
+};
+
+// Waits up to `timeoutMs` (-1: without limit) until `fd` has input (an end or an error
+// included) or `eventFd` an event; > 0 then, 0 on timeout, < 0 on failure with errno set.
+int WaitForInput(int fd, int eventFd, int timeoutMs, Ready& ready) {
 #ifdef __APPLE__
   // poll() does not work on terminal devices on macOS; select() does.
   fd_set readable;
   FD_ZERO(&readable);
   FD_SET(fd, &readable);
+  if (eventFd >= 0) FD_SET(eventFd, &readable);
   timeval limit{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
-  return select(fd + 1, &readable, nullptr, nullptr, timeoutMs < 0 ? nullptr : &limit);
+  int result = select(std::max(fd, eventFd) + 1, &readable, nullptr, nullptr,
+                      timeoutMs < 0 ? nullptr : &limit);
+  if (result > 0) {
+    ready.Input = FD_ISSET(fd, &readable);
+    ready.Event = eventFd >= 0 && FD_ISSET(eventFd, &readable);
+  }
+  return result;
 #else
-  pollfd ready{fd, POLLIN, 0};
-  return poll(&ready, 1, timeoutMs);
+  pollfd fds[2] = {{fd, POLLIN, 0}, {eventFd, POLLIN, 0}};
+  int result = poll(fds, eventFd >= 0 ? 2 : 1, timeoutMs);
+  if (result > 0) {
+    ready.Input = fds[0].revents != 0;
+    ready.Event = eventFd >= 0 && fds[1].revents != 0;
+  }
+  return result;
 #endif
 }
+
+constexpr std::size_t kReadSize = 4096;
 
 }  // namespace
 
@@ -42,17 +61,35 @@ bool TerminalKeyboard::TakeKey(std::string& keyText) {
 }
 
 bool TerminalKeyboard::ReadOnce() {
-  unsigned char bytes[256];
+  unsigned char bytes[kReadSize];
   ssize_t n = read(fd_, bytes, sizeof bytes);
   if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) return false;
   // End of input or an error on the terminal: it has gone, and no key will ever come.
   if (n <= 0) throw RuntimeFailure(kDeviceIoError);
-  std::vector<std::string> keys;
+  decoded_.clear();
   for (ssize_t i = 0; i < n; ++i)
-    decoder_.Feed(bytes[i], keys);
-  keys_.insert(keys_.end(), keys.begin(), keys.end());
+    decoder_.Feed(bytes[i], decoded_);
+  keys_.insert(keys_.end(), std::make_move_iterator(decoded_.begin()),
+               std::make_move_iterator(decoded_.end()));
   lastByte_ = std::chrono::steady_clock::now();
   return true;
+}
+
+bool TerminalKeyboard::TakeEvents() {
+  bool resized = false;
+  char events[64];
+  ssize_t n;
+  while ((n = read(eventFd_, events, sizeof events)) > 0) {
+    // Each kind of event is handled once, however often it came.
+    bool seen[256] = {};
+    for (ssize_t i = 0; i < n; ++i) {
+      auto event = static_cast<unsigned char>(events[i]);
+      if (seen[event]) continue;
+      seen[event] = true;
+      if (onEvent_ && onEvent_(events[i])) resized = true;
+    }
+  }
+  return resized;
 }
 
 int TerminalKeyboard::EscapeWaitLeft() const {
@@ -62,39 +99,42 @@ int TerminalKeyboard::EscapeWaitLeft() const {
   return left > 0 ? static_cast<int>(left) : 0;
 }
 
+void TerminalKeyboard::ResolveEscape() {
+  decoded_.clear();
+  decoder_.Timeout(decoded_);
+  keys_.insert(keys_.end(), std::make_move_iterator(decoded_.begin()),
+               std::make_move_iterator(decoded_.end()));
+}
+
 bool TerminalKeyboard::PollKey(std::string& keyText) {
-  // A caller that polls in a loop must see its screen as well.
-  console_.Flush();
   if (TakeKey(keyText)) return true;
-  while (WaitForInput(fd_, 0) > 0 && ReadOnce()) {
+  Ready ready;
+  while (WaitForInput(fd_, -1, 0, ready) > 0 && ReadOnce()) {
     if (!keys_.empty()) break;
   }
-  if (keys_.empty() && decoder_.Pending() && EscapeWaitLeft() == 0) {
-    std::vector<std::string> keys;
-    decoder_.Timeout(keys);
-    keys_.insert(keys_.end(), keys.begin(), keys.end());
-  }
+  if (keys_.empty() && decoder_.Pending() && EscapeWaitLeft() == 0) ResolveEscape();
   return TakeKey(keyText);
 }
 
-void TerminalKeyboard::ReadKey(std::string& keyText) {
-  console_.Flush();
+KeyWait TerminalKeyboard::ReadKey(std::string& keyText) {
   while (!TakeKey(keyText)) {
+    console_.Flush();
     // Blocks without a time limit unless a partial sequence waits for its next byte.
     int timeout = decoder_.Pending() ? EscapeWaitLeft() : -1;
-    int result = timeout == 0 ? 0 : WaitForInput(fd_, timeout);
+    Ready ready;
+    int result = timeout == 0 ? 0 : WaitForInput(fd_, eventFd_, timeout, ready);
     if (result < 0) {
       if (errno == EINTR) continue;
       throw RuntimeFailure(kDeviceIoError);
     }
     if (result == 0) {
-      std::vector<std::string> keys;
-      decoder_.Timeout(keys);
-      keys_.insert(keys_.end(), keys.begin(), keys.end());
+      ResolveEscape();
       continue;
     }
-    ReadOnce();
+    if (ready.Event && TakeEvents()) return KeyWait::kResized;
+    if (ready.Input) ReadOnce();
   }
+  return KeyWait::kKey;
 }
 
 void TerminalKeyboard::DiscardPending() {

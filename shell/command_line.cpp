@@ -83,8 +83,10 @@ bool ParseJobs(std::string_view text, int& jobs) {
 int RunCommandLine(int argc, char** argv) {
   // The one place where SIGPIPE is ignored, for both modes: a reader of standard output
   // that has gone shows as EPIPE on the write, which ends the run by EndByBrokenPipe
-  // after the terminal has been given back.
+  // after the terminal has been given back. A file-size limit likewise makes a write fail
+  // with EFBIG (reported as a full disk) instead of killing the program.
   std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
 
   BatchOptions batch;
   for (int i = 1; i < argc; ++i) {

@@ -37,9 +37,9 @@ void ProcessExpression(ShellState& state, ShellDevices& devices, std::string_vie
 
   if (compiler.ExprError) {
     screen.Locate(kErrorRow, kErrorColumn);
-    // No line break behind it: on the bottom row it would scroll the whole screen up, the
-    // message with it, and nothing else is printed before the next prompt clears the screen.
+    // The line break behind it scrolls the 25 rows up one, the message with them, as on the PC.
     screen.Print(kRejectionScreenText);
+    screen.NewLine();
   }
 
   WaitForKeyPress(devices);

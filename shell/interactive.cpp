@@ -9,6 +9,7 @@
 
 #include "platform/runtime_failure.hpp"
 #include "platform/terminal.hpp"
+#include "shell/line_editor.hpp"
 #include "shell/main_loop.hpp"
 #include "shell/shell_state.hpp"
 
@@ -23,6 +24,7 @@ int RunInteractive() {
                  " (exprasm < expressions.txt)\n";
     return 2;
   }
+  terminal->SetMinimumSize(InputBoxScreenSize());
   std::unique_ptr<StandardOutput> output = OpenStandardOutput(terminal.get());
   ShellState state;
   ShellDevices devices{terminal->GetConsole(), terminal->GetKeyboard(), *output,

@@ -17,16 +17,18 @@ void FlushKeyboard(ShellDevices& devices) {
   devices.Keys.DiscardPending();
 }
 
-void WaitForKey(ShellDevices& devices, std::string& keyText) {
+KeyWait WaitForKey(ShellDevices& devices, std::string& keyText) {
   FlushBeforeWaiting(devices);
-  devices.Keys.ReadKey(keyText);
+  return devices.Keys.ReadKey(keyText);
 }
 
 void WaitForKeyPress(ShellDevices& devices) {
   FlushBeforeWaiting(devices);
   devices.Keys.DiscardPending();
   std::string key;
-  devices.Keys.ReadKey(key);
+  // A new window size only needs the screen drawn again, which the keyboard's wait does.
+  while (devices.Keys.ReadKey(key) == KeyWait::kResized) {
+  }
 }
 
 }  // namespace exprasm

@@ -13,8 +13,9 @@ namespace exprasm {
 void FlushKeyboard(ShellDevices& devices);
 
 // Blocks until a key arrives and stores it in `keyText`: one byte for an ordinary key, NUL
-// and the scan code for an extended one.
-void WaitForKey(ShellDevices& devices, std::string& keyText);
+// and the scan code for an extended one. Ends without a key when the window changed size
+// (KeyWait::kResized), so that the caller can draw its screen for the new size.
+KeyWait WaitForKey(ShellDevices& devices, std::string& keyText);
 
 // The wait after an expression: ends on a key pressed after it began, which is read and
 // dropped. A key pressed before it, while the expression was processed, does not end it.

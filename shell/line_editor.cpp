@@ -2,6 +2,8 @@
 // and a first key that either replaces the offered line or keeps it for editing.
 #include "shell/line_editor.hpp"
 
+#include <cmath>
+
 #include "shell/keyboard_routines.hpp"
 #include "shell/screen_routines.hpp"
 
@@ -23,7 +25,9 @@ constexpr int kFieldOffsetInBox = 3;
 constexpr int kFieldWidth = 53;
 constexpr int kFieldForeground = 7;
 constexpr int kFieldBackground = 0;
-constexpr int kFieldFill = ' ';
+constexpr char kFieldFill = ' ';
+// Rows 1 to 21 hold the box and the two result lines; the message row comes below them.
+constexpr int kFewestRows = 22;
 
 // Cursor shapes by scan lines: a low underline for insert, the upper half for overwrite.
 constexpr int kInsertShapeStart = 12, kInsertShapeEnd = 14;
@@ -39,115 +43,160 @@ std::int16_t KeyCode(const std::string& keyText) {
   return static_cast<std::int16_t>(-static_cast<unsigned char>(keyText[1]));
 }
 
-}  // namespace
-
-std::string ReadExpressionLine(ShellState& state, ShellDevices& devices, std::string& buffer) {
-  Console& screen = devices.Screen;
+// The box and its prompt; returns the column of the field's left mark.
+int DrawInputBox(Console& screen) {
   DrawCenteredBox(screen, kBoxForeground, kBoxBackground, 1, kBoxTopRow, kBoxInnerRows, kBoxWidth);
   screen.SetColors(kBoxForeground, kBoxBackground);
   PrintCentered(screen, kPromptRow, kPrompt);
   // The field keeps its place inside the box on a screen of any width.
-  const int fieldColumn = CenterColumn(screen, kBoxWidth) + kFieldOffsetInBox;
-  std::string result = EditLine(state, devices, buffer, " ", "", kFieldFill, kFieldRow, fieldColumn,
-                                kFieldWidth, kFieldForeground, kFieldBackground);
+  return CenterColumn(screen, kBoxWidth) + kFieldOffsetInBox;
+}
+
+}  // namespace
+
+ScreenSize InputBoxScreenSize() {
+  // The box fits with its shadow when the shadow's column, CenterColumn + width, is on the
+  // screen (62 columns for the 60 of the box).
+  int columns = kBoxWidth + 1;
+  while (static_cast<int>(std::floor((columns - kBoxWidth) / 2.0 + 1.5)) + kBoxWidth > columns)
+    ++columns;
+  return ScreenSize{columns, kFewestRows};
+}
+
+std::string ReadExpressionLine(ShellState& state, ShellDevices& devices, std::string& buffer) {
+  Console& screen = devices.Screen;
+  EditField field{" ",
+                  "",
+                  kFieldFill,
+                  kFieldRow,
+                  DrawInputBox(screen),
+                  kFieldWidth,
+                  kFieldForeground,
+                  kFieldBackground};
+  std::string result = EditLine(state, devices, buffer, field, [&screen](EditField& moved) {
+    screen.ClearScreen();
+    moved.Column = DrawInputBox(screen);
+  });
   buffer = result;
   return result;
 }
 
+void FollowCursor(EditState& edit, int width) {
+  // Past the right edge the window follows the cursor, which then stands just right of the
+  // field; left of the window, the window moves back to the cursor.
+  if (edit.CursorPos > width) edit.WindowStart = edit.CursorPos - width;
+  if (edit.CursorPos < edit.WindowStart) edit.WindowStart = edit.CursorPos;
+}
+
+void DrawEditField(Console& screen, const EditField& field, EditState& edit) {
+  FollowCursor(edit, field.Width);
+  std::string shown = field.LeftMark;
+  const auto start = static_cast<std::size_t>(edit.WindowStart - 1);
+  if (start < edit.EditText.size())
+    shown.append(edit.EditText, start, static_cast<std::size_t>(field.Width));
+  shown.resize(field.LeftMark.size() + static_cast<std::size_t>(field.Width), field.Fill);
+  shown.append(field.RightMark);
+  PrintAtColored(screen, field.Foreground, field.Background, field.Row, field.Column, shown);
+
+  screen.Locate(field.Row, field.Column + 1 + edit.CursorPos - edit.WindowStart);
+  screen.ShowCursor(true);
+  if (edit.InsertMode) {
+    screen.SetCursorShape(kInsertShapeStart, kInsertShapeEnd);
+  } else {
+    screen.SetCursorShape(kOverwriteShapeStart, kOverwriteShapeEnd);
+  }
+  screen.SetColors(field.Foreground, field.Background);
+}
+
+bool ApplyEditKey(EditState& edit, std::int16_t key, const std::string& keyText) {
+  const int length = static_cast<int>(edit.EditText.size());
+  const bool characterKey = key >= kFirstCharacterKey && key <= kLastCharacterKey;
+  // A character or Del typed first replaces the offered line; any other key keeps it.
+  if (edit.FirstKey && (characterKey || key == kKeyDel)) {
+    edit.EditText.clear();
+    edit.CursorPos = 1;
+  }
+  edit.FirstKey = false;
+
+  std::string& text = edit.EditText;
+  const auto at = static_cast<std::size_t>(edit.CursorPos - 1);
+  if (characterKey) {
+    if (edit.InsertMode) {
+      text.insert(at, keyText);
+    } else if (edit.CursorPos <= length) {
+      text.replace(at, 1, keyText);
+    } else {
+      text.append(keyText);
+    }
+    ++edit.CursorPos;
+    return false;
+  }
+  switch (key) {
+    case kKeyEnter:
+    case kKeyCtrlF10:
+    case kKeyAltF10:
+    case kKeyEsc:
+      return true;
+    case kKeyBackspace:
+      if (edit.CursorPos > 1 && edit.CursorPos <= length + 1) {
+        text.erase(at - 1, 1);
+        --edit.CursorPos;
+      }
+      break;
+    case kKeyLeft:
+      if (edit.CursorPos > 1) --edit.CursorPos;
+      break;
+    case kKeyRight:
+      if (edit.CursorPos < length + 1) ++edit.CursorPos;
+      break;
+    case kKeyHome:
+      edit.CursorPos = 1;
+      break;
+    case kKeyEnd:
+      edit.CursorPos = length + 1;
+      break;
+    case kKeyIns:
+      edit.InsertMode = !edit.InsertMode;
+      break;
+    case kKeyDel:
+      if (at < text.size()) text.erase(at, 1);
+      break;
+    default:
+      break;
+  }
+  return false;
+}
+
 std::string EditLine(ShellState& state, ShellDevices& devices, const std::string& text,
-                     const std::string& leftMark, const std::string& rightMark, int fillCode,
-                     int row, int column, int width, int foreground, int background) {
+                     EditField field, const RedrawAroundField& redraw) {
   Console& screen = devices.Screen;
   FlushKeyboard(devices);
-  const char fill = static_cast<char>(fillCode);
-
-  std::string editText = text;
-  int cursorPos = 1;
-  int windowStart = 1;
-  bool insertMode = true;
-  bool firstKey = true;
+  EditState edit;
+  edit.EditText = text;
 
   for (;;) {
-    // Show. Past the right edge the window follows the cursor, which then stands just
-    // right of the field; left of the window, the window moves back to the cursor.
-    if (cursorPos > width) windowStart = cursorPos - width;
-    if (cursorPos < windowStart) windowStart = cursorPos;
-    std::string field = leftMark;
-    const auto start = static_cast<std::size_t>(windowStart - 1);
-    if (start < editText.size()) field.append(editText, start, static_cast<std::size_t>(width));
-    field.resize(leftMark.size() + static_cast<std::size_t>(width), fill);
-    field.append(rightMark);
-    PrintAtColored(screen, foreground, background, row, column, field);
-
-    screen.Locate(row, column + 1 + cursorPos - windowStart);
-    screen.ShowCursor(true);
-    if (insertMode) {
-      screen.SetCursorShape(kInsertShapeStart, kInsertShapeEnd);
-    } else {
-      screen.SetCursorShape(kOverwriteShapeStart, kOverwriteShapeEnd);
-    }
-    screen.SetColors(foreground, background);
-
-    const int length = static_cast<int>(editText.size());
-    WaitForKey(devices, state.KeyText);
-    state.LastKey = KeyCode(state.KeyText);
-    screen.ShowCursor(false);
-
-    const std::int16_t key = state.LastKey;
-    const bool characterKey = key >= kFirstCharacterKey && key <= kLastCharacterKey;
-    // A character or Del typed first replaces the offered line; any other key keeps it.
-    if (firstKey && (characterKey || key == kKeyDel)) {
-      editText.clear();
-      cursorPos = 1;
-    }
-    firstKey = false;
-
-    const auto at = static_cast<std::size_t>(cursorPos - 1);
-    if (characterKey) {
-      if (insertMode) {
-        editText.insert(at, state.KeyText);
-      } else if (cursorPos <= length) {
-        editText.replace(at, 1, state.KeyText);
-      } else {
-        editText.append(state.KeyText);
-      }
-      ++cursorPos;
+    DrawEditField(screen, field, edit);
+    if (WaitForKey(devices, state.KeyText) == KeyWait::kResized) {
+      if (redraw) redraw(field);
       continue;
     }
-    switch (key) {
-      case kKeyEnter:
-      case kKeyCtrlF10:
-      case kKeyAltF10:
-        return editText;
-      case kKeyEsc:
-        return std::string();
-      case kKeyBackspace:
-        if (cursorPos > 1 && cursorPos <= length + 1) {
-          editText.erase(at - 1, 1);
-          --cursorPos;
+    // Every key that is already waiting is applied in its order before the next drawing.
+    bool drawn = true;
+    do {
+      state.LastKey = KeyCode(state.KeyText);
+      screen.ShowCursor(false);
+      if (ApplyEditKey(edit, state.LastKey, state.KeyText)) {
+        // The field as it was before the ending key, as if each key had been drawn.
+        if (!drawn) {
+          DrawEditField(screen, field, edit);
+          screen.ShowCursor(false);
         }
-        break;
-      case kKeyLeft:
-        if (cursorPos > 1) --cursorPos;
-        break;
-      case kKeyRight:
-        if (cursorPos < length + 1) ++cursorPos;
-        break;
-      case kKeyHome:
-        cursorPos = 1;
-        break;
-      case kKeyEnd:
-        cursorPos = length + 1;
-        break;
-      case kKeyIns:
-        insertMode = !insertMode;
-        break;
-      case kKeyDel:
-        if (at < editText.size()) editText.erase(at, 1);
-        break;
-      default:
-        break;
-    }
+        return state.LastKey == kKeyEsc ? std::string() : edit.EditText;
+      }
+      // The window moves with every key, drawn or not, so that it ends where it would have.
+      FollowCursor(edit, field.Width);
+      drawn = false;
+    } while (devices.Keys.PollKey(state.KeyText));
   }
 }
 

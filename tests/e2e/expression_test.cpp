@@ -156,13 +156,19 @@ INSTANTIATE_TEST_SUITE_P(Expression, SecondPrompt, ::testing::ValuesIn(kSecondPr
 
 using RejectedExpression = RedirectedSession;
 
-TEST_F(RejectedExpression, UnmatchedParenthesisShowsTheMessageOnRow25) {
+// The message goes on row 25 and the line break behind it scrolls the 25 rows up one, as on
+// the PC: the message ends on row 24, the two lines on rows 19 and 20.
+TEST_F(RejectedExpression, UnmatchedParenthesisShowsTheMessageOnRow25AndBreaksTheLine) {
   ASSERT_TRUE(WaitForEditor(session_)) << session_.Dump();
   session_.Type("a%+b%)<enter>");
-  ASSERT_TRUE(WaitForResult(session_, " Infix Notion = A% + B% ) :")) << session_.Dump();
-  EXPECT_EQ(session_.Row(21), " Reverse Polish Notion = A% B% +");
-  EXPECT_EQ(session_.Row(25), "  Error in Expression !") << session_.Dump();
-  ExpectRowsEmpty(session_, {22, 23, 24});
+  ASSERT_TRUE(session_.WaitUntil([&] { return session_.Row(24) == "  Error in Expression !"; }))
+      << session_.Dump();
+  ASSERT_TRUE(session_.WaitForQuiet(milliseconds(150)));
+  EXPECT_EQ(session_.Row(19), " Infix Notion = A% + B% ) :") << session_.Dump();
+  EXPECT_EQ(session_.Row(20), " Reverse Polish Notion = A% B% +");
+  ExpectRowsEmpty(session_, {21, 22, 23, 25});
+  EXPECT_EQ(session_.GetCursor().row, 25);
+  EXPECT_EQ(session_.GetCursor().column, 1);
   EXPECT_TRUE(session_.WaitUntil([&] {
     return output_.Contents().starts_with("\r\n\r\nError in Expression\r\n");
   })) << Escaped(output_.Contents());
@@ -171,9 +177,12 @@ TEST_F(RejectedExpression, UnmatchedParenthesisShowsTheMessageOnRow25) {
 TEST_F(RejectedExpression, TheMessageIsGoneAtTheNextPrompt) {
   ASSERT_TRUE(WaitForEditor(session_)) << session_.Dump();
   session_.Type("a%+b%)<enter>");
-  ASSERT_TRUE(WaitForResult(session_, " Infix Notion = A% + B% ) :")) << session_.Dump();
+  ASSERT_TRUE(session_.WaitUntil([&] { return session_.Row(24) == "  Error in Expression !"; }))
+      << session_.Dump();
+  ASSERT_TRUE(session_.WaitForQuiet(milliseconds(150)));
   session_.Type("<end>");
   ASSERT_TRUE(WaitForField(session_, "a%+b%)", kFieldColumn)) << session_.Dump();
+  EXPECT_EQ(session_.Row(24), "");
   EXPECT_EQ(session_.Row(25), "");
 }
 

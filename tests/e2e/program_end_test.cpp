@@ -94,10 +94,18 @@ void PrintTo(const SignalCase& c, std::ostream* out) {
   *out << c.name;
 }
 
+// Every signal whose default action ends the program, sent from outside.
 const SignalCase kSignalCases[] = {
-    {"TermAtThePrompt", SIGTERM, false}, {"TermWhileWaitingForAKey", SIGTERM, true},
-    {"HupAtThePrompt", SIGHUP, false},   {"IntAtThePrompt", SIGINT, false},
-    {"QuitAtThePrompt", SIGQUIT, false},
+    {"TermAtThePrompt", SIGTERM, false},        {"TermWhileWaitingForAKey", SIGTERM, true},
+    {"HupAtThePrompt", SIGHUP, false},          {"IntAtThePrompt", SIGINT, false},
+    {"QuitAtThePrompt", SIGQUIT, false},        {"Usr1AtThePrompt", SIGUSR1, false},
+    {"Usr2WhileWaitingForAKey", SIGUSR2, true}, {"AlrmAtThePrompt", SIGALRM, false},
+    {"VtalrmAtThePrompt", SIGVTALRM, false},    {"ProfAtThePrompt", SIGPROF, false},
+    {"XcpuAtThePrompt", SIGXCPU, false},        {"PollAtThePrompt", SIGPOLL, false},
+    {"PwrAtThePrompt", SIGPWR, false},          {"StkfltAtThePrompt", SIGSTKFLT, false},
+    {"SysAtThePrompt", SIGSYS, false},          {"TrapAtThePrompt", SIGTRAP, false},
+    {"SegvFromOutside", SIGSEGV, false},        {"AbrtFromOutside", SIGABRT, false},
+    {"RealTimeAtThePrompt", 40, false},
 };
 
 class SignalFromOutside : public RedirectedSession,
@@ -113,6 +121,8 @@ TEST_P(SignalFromOutside, EndsTheProgramAndRestoresTheTerminal) {
 
   const std::optional<ExitStatus> status = session_.WaitForExit();
   ASSERT_TRUE(status.has_value()) << "still running\n" << session_.Dump();
+  EXPECT_FALSE(status->exited);
+  EXPECT_EQ(status->signal, GetParam().signal) << "ended by the signal's own action";
   ExpectTerminalRestored(session_);
 }
 
@@ -137,6 +147,28 @@ TEST(DiskFull, WriteFailureEndsInTheErrorReportWithStatusOne) {
   EXPECT_EQ(session.Row(22), "error  61") << session.Dump();
   EXPECT_EQ(session.Row(23), "ERROR is Disk Full");
   EXPECT_EQ(session.Row(24), " 61");
+  ExpectTerminalRestored(session);
+}
+
+// A file-size limit (ulimit -f) on standard output: the write fails with EFBIG instead of
+// SIGXFSZ ending the program, and the error report shows it as a full disk.
+TEST(FileSizeLimit, WriteFailureEndsInTheErrorReportForCode61) {
+  TempFile output("stdout");
+  SessionOptions options;
+  options.standardOutput = output.Path();
+  options.fileSizeLimit = 16;
+  PtySession session(options);
+  ASSERT_TRUE(WaitForEditor(session)) << session.Dump();
+  session.Type("a%+b%*3%<enter>");
+
+  const std::optional<ExitStatus> status = session.WaitForExit();
+  ASSERT_TRUE(status.has_value()) << "still running\n" << session.Dump();
+  EXPECT_TRUE(status->exited) << "signal " << status->signal;
+  EXPECT_EQ(status->code, 1);
+  EXPECT_EQ(session.Row(22), "error  61") << session.Dump();
+  EXPECT_EQ(session.Row(23), "ERROR is Disk Full");
+  EXPECT_EQ(session.Row(24), " 61");
+  EXPECT_EQ(output.Contents().size(), 16u);
   ExpectTerminalRestored(session);
 }
 

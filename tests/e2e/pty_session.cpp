@@ -8,6 +8,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vterm.h>
@@ -97,9 +98,35 @@ bool WriteAll(int fd, const char* bytes, std::size_t size) {
 }
 
 // In the child after fork: only async-signal-safe calls until exec.
-[[noreturn]] void ExecProgram(int gate, const char* const files[3], char* const* environment) {
+[[noreturn]] void ExecProgram(int gate, const char* const files[3], char* const* environment,
+                              long fileSizeLimit, bool jobControl) {
   char go = 0;
   while (read(gate, &go, 1) < 0 && errno == EINTR) {
+  }
+  rlimit noCore{0, 0};
+  setrlimit(RLIMIT_CORE, &noCore);
+  if (jobControl) {
+    const pid_t program = fork();
+    if (program > 0) {
+      // The shell's part: wait for the job and end as it ended.
+      int status = 0;
+      while (waitpid(program, &status, 0) < 0 && errno == EINTR) {
+      }
+      if (WIFSIGNALED(status)) {
+        signal(WTERMSIG(status), SIG_DFL);
+        kill(getpid(), WTERMSIG(status));
+      }
+      _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 125);
+    }
+    // The job: a process group of its own, made the terminal's foreground group.
+    signal(SIGTTOU, SIG_IGN);
+    setpgid(0, 0);
+    tcsetpgrp(STDIN_FILENO, getpid());
+    signal(SIGTTOU, SIG_DFL);
+  }
+  if (fileSizeLimit >= 0) {
+    rlimit size{static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
+    setrlimit(RLIMIT_FSIZE, &size);
   }
   for (int stream = 0; stream <= 2; ++stream) {
     const char* path = files[stream];
@@ -121,6 +148,10 @@ bool WriteAll(int fd, const char* bytes, std::size_t size) {
 struct PtySession::Impl {
   int master = -1;
   pid_t pid = -1;
+  bool jobControl = false;
+  pid_t program = -1;  // found once the job has taken the terminal
+  int rows = kRows;
+  int columns = kColumns;
   std::optional<ExitStatus> exitStatus;
   bool outputClosed = false;
   termios initialTermios{};
@@ -146,7 +177,7 @@ struct PtySession::Impl {
   }
 
   void StartScreen() {
-    vt = vterm_new(kRows, kColumns);
+    vt = vterm_new(rows, columns);
     vterm_set_utf8(vt, 1);
     vterm_output_set_callback(vt, &OnTerminalOutput, this);
     screen = vterm_obtain_screen(vt);
@@ -191,7 +222,7 @@ struct PtySession::Impl {
 
   VTermScreenCell Cell(int row, int column) const {
     VTermScreenCell cell{};
-    if (row < 1 || row > kRows || column < 1 || column > kColumns) {
+    if (row < 1 || row > rows || column < 1 || column > columns) {
       throw std::out_of_range("cell outside the screen");
     }
     vterm_screen_get_cell(screen, VTermPos{row - 1, column - 1}, &cell);
@@ -200,6 +231,9 @@ struct PtySession::Impl {
 };
 
 PtySession::PtySession(const SessionOptions& options) : impl_(std::make_unique<Impl>()) {
+  impl_->rows = options.rows;
+  impl_->columns = options.columns;
+  impl_->jobControl = options.jobControl;
   impl_->StartScreen();
 
   // Everything the child needs is prepared before the fork.
@@ -218,12 +252,14 @@ PtySession::PtySession(const SessionOptions& options) : impl_(std::make_unique<I
   if (pipe2(gate, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
 
   winsize size{};
-  size.ws_row = kRows;
-  size.ws_col = kColumns;
+  size.ws_row = static_cast<unsigned short>(options.rows);
+  size.ws_col = static_cast<unsigned short>(options.columns);
   pid_t pid = -1;
   if (options.controllingTerminal) {
     pid = forkpty(&impl_->master, nullptr, nullptr, &size);
-    if (pid == 0) ExecProgram(gate[0], files, envp.data());
+    if (pid == 0) {
+      ExecProgram(gate[0], files, envp.data(), options.fileSizeLimit, options.jobControl);
+    }
   } else {
     int slave = -1;
     if (openpty(&impl_->master, &slave, nullptr, nullptr, &size) != 0) {
@@ -236,7 +272,7 @@ PtySession::PtySession(const SessionOptions& options) : impl_(std::make_unique<I
         dup2(slave, stream);
       if (slave > 2) close(slave);
       close(impl_->master);
-      ExecProgram(gate[0], files, envp.data());
+      ExecProgram(gate[0], files, envp.data(), options.fileSizeLimit, false);
     }
     if (slave >= 0) close(slave);
   }
@@ -278,8 +314,68 @@ void PtySession::SendBytes(std::string_view bytes) {
   }
 }
 
+void PtySession::Paste(std::string_view bytes) {
+  while (!bytes.empty()) {
+    pollfd p{impl_->master, POLLOUT, 0};
+    if (poll(&p, 1, 20) > 0 && (p.revents & POLLOUT) != 0) {
+      const int flags = fcntl(impl_->master, F_GETFL);
+      fcntl(impl_->master, F_SETFL, flags | O_NONBLOCK);
+      const ssize_t n =
+          write(impl_->master, bytes.data(), std::min<std::size_t>(bytes.size(), 4096));
+      fcntl(impl_->master, F_SETFL, flags);
+      if (n > 0) bytes.remove_prefix(static_cast<std::size_t>(n));
+      if (n < 0 && errno != EAGAIN && errno != EINTR) throw std::runtime_error("paste failed");
+    }
+    impl_->Pump(milliseconds(0));
+  }
+}
+
 void PtySession::Signal(int signalNumber) {
-  kill(impl_->pid, signalNumber);
+  if (!impl_->jobControl) {
+    kill(impl_->pid, signalNumber);
+    return;
+  }
+  // The job's process group is the terminal's foreground group once it has started.
+  if (impl_->program <= 0) {
+    WaitUntil([&] {
+      const pid_t group = tcgetpgrp(impl_->master);
+      if (group > 0 && group != impl_->pid) impl_->program = group;
+      return impl_->program > 0;
+    });
+  }
+  kill(impl_->program, signalNumber);
+}
+
+void PtySession::Resize(int rows, int columns) {
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(columns);
+  impl_->rows = rows;
+  impl_->columns = columns;
+  vterm_set_size(impl_->vt, rows, columns);
+  ioctl(impl_->master, TIOCSWINSZ, &size);
+}
+
+int PtySession::Rows() const {
+  return impl_->rows;
+}
+
+int PtySession::Columns() const {
+  return impl_->columns;
+}
+
+char PtySession::ProgramState() const {
+  const pid_t pid = impl_->jobControl ? impl_->program : impl_->pid;
+  if (pid <= 0) return 0;
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  const std::size_t end = line.rfind(')');
+  return end == std::string::npos || end + 2 >= line.size() ? 0 : line[end + 2];
+}
+
+void PtySession::SetTermios(const termios& settings) {
+  if (tcsetattr(impl_->master, TCSANOW, &settings) != 0) throw std::runtime_error("tcsetattr");
 }
 
 bool PtySession::WaitUntil(const std::function<bool()>& condition, milliseconds timeout) {
@@ -314,14 +410,14 @@ std::optional<ExitStatus> PtySession::WaitForExit(milliseconds timeout) {
 }
 
 std::string PtySession::Row(int row) const {
-  std::string text = Text(row, 1, kColumns);
+  std::string text = Text(row, 1, impl_->columns);
   text.erase(text.find_last_not_of(' ') + 1);
   return text;
 }
 
 std::string PtySession::Text(int row, int column, int length) const {
   std::string text;
-  for (int c = column; c < column + length && c <= kColumns; ++c) {
+  for (int c = column; c < column + length && c <= impl_->columns; ++c) {
     const VTermScreenCell cell = impl_->Cell(row, c);
     if (cell.chars[0] == 0) {
       text += ' ';
@@ -355,7 +451,7 @@ std::string PtySession::Dump() const {
   out << "screen (cursor at row " << cursor.row << ", column " << cursor.column
       << (cursor.visible ? ", visible" : ", hidden") << ", shape " << static_cast<int>(cursor.shape)
       << "):\n";
-  for (int row = 1; row <= kRows; ++row) {
+  for (int row = 1; row <= impl_->rows; ++row) {
     out << (row < 10 ? " " : "") << row << "|" << Row(row) << "\n";
   }
   return out.str();

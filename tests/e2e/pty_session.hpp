@@ -33,6 +33,17 @@ struct SessionOptions {
   // False runs the program in a session of its own with the pseudo-terminal on its standard
   // streams only: it then has no controlling terminal and no /dev/tty.
   bool controllingTerminal = true;
+  // The window's size.
+  int rows = 25;
+  int columns = 80;
+  // The largest file the program may write (setrlimit RLIMIT_FSIZE, as `ulimit -f`), in
+  // bytes; negative for no limit.
+  long fileSizeLimit = -1;
+  // Starts the program as a job-control shell would: in a process group of its own that is
+  // the terminal's foreground group, under a parent in the same session that waits for it.
+  // Only then does SIGTSTP stop it (the group of a session leader is orphaned, and the
+  // system ignores stop signals from the terminal for such a group).
+  bool jobControl = false;
 };
 
 // libvterm's shapes: 1 block, 2 underline, 3 bar at the left.
@@ -71,7 +82,19 @@ class PtySession {
   // Types a key script (see key_script.hpp), pausing after every lone Esc.
   void Type(std::string_view script);
   void SendBytes(std::string_view bytes);
+  // Writes `bytes` as a terminal hands a paste over, reading the program's output meanwhile
+  // so that neither side blocks the other.
+  void Paste(std::string_view bytes);
+  // Sends the signal to the program (not to the job-control parent).
   void Signal(int signalNumber);
+  // The window takes a new size; the system sends the program SIGWINCH.
+  void Resize(int rows, int columns);
+  int Rows() const;
+  int Columns() const;
+  // The program's state letter as /proc shows it ('T' stopped, 'S' sleeping, ...), or 0.
+  char ProgramState() const;
+  // Sets the terminal's line settings as a shell does while the program is stopped.
+  void SetTermios(const termios& settings);
 
   // Reads the program's output until `condition` holds or the time is up; true if it held.
   bool WaitUntil(const std::function<bool()>& condition, milliseconds timeout = kDeadline);

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/memory_platform.hpp"
 #include "shell/line_editor.hpp"
+#include "tests/support/memory_platform.hpp"
 
 namespace {
 
@@ -30,7 +30,7 @@ class FuzzKeyboard : public exprasm::Keyboard {
   bool PollKey(std::string&) override { return false; }
   void DiscardPending() override {}
 
-  void ReadKey(std::string& keyText) override {
+  exprasm::KeyWait ReadKey(std::string& keyText) override {
     if (screen_.CursorRow() != row_) std::abort();
     if (screen_.CursorColumn() < column_ + 1 || screen_.CursorColumn() > column_ + 1 + width_) {
       std::abort();
@@ -38,7 +38,7 @@ class FuzzKeyboard : public exprasm::Keyboard {
     if (!screen_.CursorVisible()) std::abort();
     if (next_ >= size_) {
       keyText = "\r";
-      return;
+      return exprasm::KeyWait::kKey;
     }
     const std::uint8_t byte = data_[next_++];
     if (byte == 0 && next_ < size_) {
@@ -46,6 +46,7 @@ class FuzzKeyboard : public exprasm::Keyboard {
     } else {
       keyText = std::string(1, static_cast<char>(byte));
     }
+    return exprasm::KeyWait::kKey;
   }
 
  private:
@@ -80,8 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   exprasm::MemoryClipboard clipboard;
   exprasm::ShellDevices devices{screen, keys, output, clipboard};
   exprasm::ShellState state;
-  const std::string edited =
-      exprasm::EditLine(state, devices, text, " ", "", ' ', row, column, width, 7, 0);
+  const std::string edited = exprasm::EditLine(
+      state, devices, text, exprasm::EditField{" ", "", ' ', row, column, width, 7, 0});
   // Only Enter, Ctrl+F10, Alt+F10 and Esc end the edit; Esc gives the empty text.
   const int key = state.LastKey;
   if (key != 13 && key != 27 && key != -103 && key != -113) std::abort();

@@ -1,9 +1,11 @@
 // The terminal's clipboard service: base64, the clipboard text in UTF-8, the OSC 52
 // bytes, and the choice of the desktop's clipboard tool.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -83,12 +85,10 @@ TEST(TerminalClipboard, SendsOsc52AndAnswersSuccess) {
   unsetenv("WAYLAND_DISPLAY");
   unsetenv("DISPLAY");
   std::string written;
-  TerminalConsole console(
-      GlyphEncoding::kUtf8,
-      [] {
-        return ScreenSize{80, 25};
-      },
-      [&written](std::string_view bytes) { written += bytes; });
+  TerminalConsole console(GlyphEncoding::kUtf8, ScreenSize{80, 25},
+                          [&written](std::string_view bytes) { written += bytes; });
+  console.Flush();  // the screen is on the terminal: what follows is the text alone
+  written.clear();
   TerminalClipboard clipboard(console);
   EXPECT_NE(clipboard.Open(), 0);
   EXPECT_NE(clipboard.Empty(), 0);
@@ -127,14 +127,17 @@ TEST(ChooseClipboardTool, ByDisplayAndPath) {
       auto it = c.Environment.find(name);
       return it == c.Environment.end() ? nullptr : it->second.c_str();
     };
-    auto onPath = [&c](const std::string& name) {
-      return std::find(c.Installed.begin(), c.Installed.end(), name) != c.Installed.end();
+    auto findOnPath = [&c](const std::string& name) {
+      bool installed = std::find(c.Installed.begin(), c.Installed.end(), name) != c.Installed.end();
+      return installed ? "/usr/bin/" + name : std::string();
     };
-    EXPECT_EQ(ChooseClipboardTool(environment, onPath), c.Tool) << c.Name;
+    std::vector<std::string> tool = c.Tool;
+    if (!tool.empty()) tool[0] = "/usr/bin/" + tool[0];  // started by the path found
+    EXPECT_EQ(ChooseClipboardTool(environment, findOnPath), tool) << c.Name;
   }
 }
 
-TEST(IsOnPath, FindsExecutableFilesOnly) {
+TEST(FindOnPath, FindsExecutableFilesInAbsoluteDirectoriesOnly) {
   char pattern[] = "/tmp/exprasm-path-XXXXXX";
   ASSERT_NE(mkdtemp(pattern), nullptr);
   std::string directory = pattern;
@@ -143,11 +146,19 @@ TEST(IsOnPath, FindsExecutableFilesOnly) {
   std::ofstream(directory + "/plain") << "text\n";
   mkdir((directory + "/folder").c_str(), 0755);
   std::string path = "/nonexistent::" + directory;
-  EXPECT_TRUE(IsOnPath("tool", path.c_str()));
-  EXPECT_FALSE(IsOnPath("plain", path.c_str()));
-  EXPECT_FALSE(IsOnPath("folder", path.c_str()));
-  EXPECT_FALSE(IsOnPath("missing", path.c_str()));
-  EXPECT_FALSE(IsOnPath("tool", nullptr));
+  EXPECT_EQ(FindOnPath("tool", path.c_str()), directory + "/tool");
+  EXPECT_EQ(FindOnPath("plain", path.c_str()), "");
+  EXPECT_EQ(FindOnPath("folder", path.c_str()), "");
+  EXPECT_EQ(FindOnPath("missing", path.c_str()), "");
+  EXPECT_EQ(FindOnPath("tool", nullptr), "");
+  // From inside the directory: an empty entry, "." or a relative one never finds the tool.
+  char* here = getcwd(nullptr, 0);
+  ASSERT_EQ(chdir(directory.c_str()), 0);
+  EXPECT_EQ(FindOnPath("tool", ":/nonexistent"), "");
+  EXPECT_EQ(FindOnPath("tool", ".:/nonexistent"), "");
+  EXPECT_EQ(FindOnPath("tool", "/nonexistent:"), "");
+  EXPECT_EQ(chdir(here), 0);
+  free(here);
   unlink((directory + "/tool").c_str());
   unlink((directory + "/plain").c_str());
   rmdir((directory + "/folder").c_str());
@@ -169,7 +180,7 @@ class FakeDesktopTool : public testing::Test {
   void TearDown() override {
     setenv("PATH", savedPath_.c_str(), 1);
     unsetenv("DISPLAY");
-    for (const char* name : {"/xclip", "/received", "/arguments"}) {
+    for (const char* name : {"/xclip", "/received", "/arguments", "/pids"}) {
       unlink((directory_ + name).c_str());
     }
     rmdir(directory_.c_str());
@@ -208,6 +219,28 @@ TEST_F(FakeDesktopTool, AToolThatNeverReadsDoesNotHoldUpTheProgram) {
   auto start = std::chrono::steady_clock::now();
   desktop.Hand(std::string(1 << 20, 'x'));  // far more than a pipe holds
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+}
+
+// Each hung tool is killed and reaped at its deadline: none is left running, at the next
+// export or after the program.
+TEST_F(FakeDesktopTool, AToolThatHangsIsKilledAndReaped) {
+  InstallTool("cd \"$(dirname \"$0\")\" && echo $$ >> pids && cat > /dev/null && exec sleep 30");
+  {
+    DesktopClipboard desktop;
+    for (int i = 0; i < 3; ++i) {
+      auto start = std::chrono::steady_clock::now();
+      desktop.Hand("text");
+      EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    }
+  }
+  std::ifstream pids(directory_ + "/pids");
+  int count = 0;
+  for (pid_t pid; pids >> pid; ++count) {
+    errno = 0;
+    EXPECT_EQ(kill(pid, 0), -1) << "tool " << pid << " still there";
+    EXPECT_EQ(errno, ESRCH) << "tool " << pid << " not reaped";
+  }
+  EXPECT_EQ(count, 3);
 }
 
 }  // namespace

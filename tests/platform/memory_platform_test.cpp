@@ -1,6 +1,6 @@
 // The in-memory stand-ins: the console wraps, scrolls and clamps like the PC console,
 // the keyboard separates type-ahead from scripted keys, the recorders fail on demand.
-#include "platform/memory_platform.hpp"
+#include "tests/support/memory_platform.hpp"
 
 #include <gtest/gtest.h>
 

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "platform/exact_output.hpp"
-#include "platform/memory_platform.hpp"
 #include "platform/runtime_failure.hpp"
 #include "platform/text_output.hpp"
+#include "tests/support/memory_platform.hpp"
 
 namespace exprasm {
 namespace {

@@ -1,5 +1,5 @@
-// The bytes the terminal console sends for its operations, rendered into a string with
-// a fixed screen size: positions, colours, wrap and scroll, cursor, and the way out.
+// The screen model of the terminal console: what a sequence of draws leaves in the grid,
+// which bytes one update sends to a terminal of a given size, and the way out.
 #include "platform/terminal_console.hpp"
 
 #include <gtest/gtest.h>
@@ -8,187 +8,406 @@
 #include <string>
 #include <vector>
 
+#include "platform/screen_grid.hpp"
+#include "platform/screen_renderer.hpp"
+
 namespace exprasm {
 namespace {
 
-// A console on a screen of the given size whose flushes are recorded.
-struct Screen {
-  explicit Screen(int width, int height, GlyphEncoding encoding = GlyphEncoding::kUtf8)
-      : Size{width, height},
-        Console(
-            encoding, [this] { return Size; },
-            [this](std::string_view bytes) { Writes.emplace_back(bytes); }) {}
-  std::string Bytes() const {
-    std::string all;
-    for (const std::string& write : Writes)
-      all += write;
-    return all;
+// ---- The grid -------------------------------------------------------------------------
+
+struct GridCase {
+  const char* Name;
+  std::function<void(ScreenGrid&)> Draws;
+  std::vector<std::string> Rows;  // the 3 rows of a 5-column grid
+  int CursorRow, CursorColumn;
+  int LowestDrawnRow;
+};
+
+const GridCase kGridCases[] = {
+    {"PrintAtTheCursor",
+     [](ScreenGrid& g) {
+       g.Locate(2, 2);
+       g.Print("ab");
+     },
+     {"     ", " ab  ", "     "},
+     2,
+     4,
+     2},
+    {"LastColumnMovesToTheNextRowAtOnce",
+     [](ScreenGrid& g) {
+       g.Locate(1, 4);
+       g.Print("xy");
+     },
+     {"   xy", "     ", "     "},
+     2,
+     1,
+     1},
+    {"WrapOnTheLastRowScrolls",
+     [](ScreenGrid& g) {
+       g.Locate(1, 1);
+       g.Print("top");
+       g.Locate(3, 5);
+       g.Print("ab");
+     },
+     {"     ", "    a", "b    "},
+     3,
+     2,
+     3},
+    {"LineBreakOnTheLastRowScrollsTheRowsUp",
+     [](ScreenGrid& g) {
+       g.Locate(3, 2);
+       g.Print("msg");
+       g.NewLine();
+     },
+     {"     ", " msg ", "     "},
+     3,
+     1,
+     2},
+    {"LineBreakInsideMovesDown",
+     [](ScreenGrid& g) {
+       g.Locate(1, 3);
+       g.NewLine();
+       g.Print("n");
+     },
+     {"     ", "n    ", "     "},
+     2,
+     2,
+     2},
+    {"ClearBlanksEverythingAndForgetsTheDrawing",
+     [](ScreenGrid& g) {
+       g.Locate(3, 1);
+       g.Print("old");
+       g.Clear();
+     },
+     {"     ", "     ", "     "},
+     1,
+     1,
+     0},
+    {"LocateIsClamped",
+     [](ScreenGrid& g) {
+       g.Locate(9, 9);
+       g.Print("q");
+       g.Locate(0, -1);
+       g.Print("r");
+     },
+     {"r    ", "    q", "     "},
+     1,
+     2,
+     2},
+    {"ControlBytesAreCharacters",
+     [](ScreenGrid& g) { g.Print(std::string("\r\n\x1b", 3)); },
+     {"\r\n\x1b  ", "     ", "     "},
+     1,
+     4,
+     1},
+    {"NarrowerKeepsTheFirstColumns",
+     [](ScreenGrid& g) {
+       g.Locate(2, 1);
+       g.Print("abcd");
+       g.SetWidth(2);
+       g.SetWidth(5);
+     },
+     {"     ", "ab   ", "     "},
+     2,
+     2,
+     2},
+};
+
+TEST(ScreenGrid, DrawsLeaveTheCellsAndTheCursor) {
+  for (const GridCase& c : kGridCases) {
+    SCOPED_TRACE(c.Name);
+    ScreenGrid grid(5, 3);
+    c.Draws(grid);
+    for (int row = 1; row <= 3; ++row)
+      EXPECT_EQ(grid.RowText(row), c.Rows[static_cast<std::size_t>(row - 1)]) << "row " << row;
+    EXPECT_EQ(grid.CursorRow(), c.CursorRow);
+    EXPECT_EQ(grid.CursorColumn(), c.CursorColumn);
+    EXPECT_EQ(grid.LowestDrawnRow(), c.LowestDrawnRow);
   }
-  ScreenSize Size;
+}
+
+TEST(ScreenGrid, CellsKeepTheirColoursAndScrollingBringsInTheCurrentOnes) {
+  ScreenGrid grid(2, 2);
+  grid.SetColors(0, 7);
+  grid.Print("a");
+  grid.SetColors(8, 0);
+  grid.Print("b");
+  EXPECT_EQ(grid.At(1, 1), (Cell{'a', 0, 7}));
+  EXPECT_EQ(grid.At(1, 2), (Cell{'b', 8, 0}));
+  grid.SetColors(1, 4);
+  grid.Locate(2, 1);
+  grid.NewLine();
+  EXPECT_EQ(grid.At(2, 1), (Cell{' ', 1, 4}));
+  EXPECT_EQ(grid.At(1, 1), (Cell{' ', 7, 0}));
+}
+
+// ---- The renderer ---------------------------------------------------------------------
+
+constexpr int kRows = 25;
+
+// A grid of 25 rows rendered to a terminal; the first render (the whole screen) is done
+// before the update whose bytes a case checks.
+struct RenderCase {
+  const char* Name;
+  ScreenSize Terminal;
+  std::function<void(ScreenGrid&)> Before;
+  std::function<void(ScreenGrid&)> Update;
+  std::string Bytes;
+};
+
+void Nothing(ScreenGrid&) {}
+
+const RenderCase kRenderCases[] = {
+    {"NothingChangedSendsNothing", {10, 25}, Nothing, Nothing, ""},
+    {"OneRunOfChangedCells",
+     {10, 25},
+     Nothing,
+     [](ScreenGrid& g) {
+       g.Locate(2, 4);
+       g.Print("xy");
+       g.Locate(1, 1);
+     },
+     "\x1b[2;4Hxy\x1b[1;1H"},
+    {"TwoRunsTwoPositions",
+     {10, 25},
+     Nothing,
+     [](ScreenGrid& g) {
+       g.Locate(1, 1);
+       g.Print("a");
+       g.Locate(1, 5);
+       g.Print("b");
+       g.Locate(1, 6);
+     },
+     "a\x1b[1;5Hb"},
+    {"SameTextAgainSendsNothing",
+     {10, 25},
+     [](ScreenGrid& g) {
+       g.Locate(3, 1);
+       g.Print("same");
+     },
+     [](ScreenGrid& g) {
+       g.Locate(3, 1);
+       g.Print("same");
+     },
+     ""},
+    {"ColoursOfThePcPaletteWhereTheyChange",
+     {10, 25},
+     Nothing,
+     [](ScreenGrid& g) {
+       g.Locate(1, 1);
+       g.SetColors(0, 7);
+       g.Print("ab");
+       g.SetColors(8, 0);
+       g.Print("c");
+       g.SetColors(14, 9);
+       g.Print("d");
+       g.Locate(1, 5);
+     },
+     "\x1b[30;47mab\x1b[90;40mc\x1b[93;104md"},
+    {"ControlBytesShowAsGlyphs",
+     {10, 25},
+     Nothing,
+     [](ScreenGrid& g) {
+       g.Print(std::string("\x1b\r\n\x07\0\x7f", 6));
+       g.Locate(1, 7);
+     },
+     "←♪◙• ⌂"},
+    {"CursorVisibilityAndShape",
+     {10, 25},
+     Nothing,
+     [](ScreenGrid& g) {
+       g.ShowCursor(false);
+       g.SetCursorShape(0, 7);
+       g.Locate(1, 1);
+     },
+     "\x1b[?25l\x1b[2 q"},
+    {"UnderlineInsertCursor",
+     {10, 25},
+     [](ScreenGrid& g) { g.SetCursorShape(0, 7); },
+     [](ScreenGrid& g) { g.SetCursorShape(12, 14); },
+     "\x1b[4 q"},
+    {"ScrollRedrawsOnlyTheChangedRows",
+     {10, 25},
+     [](ScreenGrid& g) {
+       g.Locate(25, 1);
+       g.Print("last");
+     },
+     [](ScreenGrid& g) {
+       g.Locate(25, 1);
+       g.NewLine();
+     },
+     "\x1b[24;1Hlast\x1b[25;1H    \x1b[25;1H"},
+    {"TallTerminalRowTwentyFiveStaysRowTwentyFive",
+     {10, 32},
+     [](ScreenGrid& g) { g.Locate(1, 1); },
+     [](ScreenGrid& g) {
+       g.Locate(25, 2);
+       g.Print("m");
+       g.NewLine();
+     },
+     "\x1b[24;2Hm\x1b[25;1H"},
+    {"LowTerminalRowTwentyFiveIsTheBottomRow",
+     {10, 22},
+     [](ScreenGrid& g) { g.Locate(1, 1); },
+     [](ScreenGrid& g) {
+       g.Locate(25, 2);
+       g.Print("m");
+       g.Locate(23, 1);
+       g.Print("hidden");
+       g.Locate(21, 1);
+       g.Print("z");
+     },
+     "\x1b[21;1Hz\x1b[22;2Hm\x1b[21;2H"},
+    {"CursorOnARowThatIsNotShownIsHidden",
+     {10, 22},
+     Nothing,
+     [](ScreenGrid& g) { g.Locate(23, 1); },
+     "\x1b[?25l"},
+};
+
+TEST(ScreenRenderer, OneUpdateSendsOnlyWhatChanged) {
+  for (const RenderCase& c : kRenderCases) {
+    SCOPED_TRACE(c.Name);
+    ScreenGrid grid(c.Terminal.Width, kRows);
+    ScreenRenderer renderer(GlyphEncoding::kUtf8);
+    c.Before(grid);
+    std::string first;
+    renderer.Render(grid, c.Terminal, first);
+    c.Update(grid);
+    std::string update;
+    renderer.Render(grid, c.Terminal, update);
+    EXPECT_EQ(update, c.Bytes);
+  }
+}
+
+TEST(ScreenRenderer, TheFirstRenderClearsInTheTerminalsColoursAndDrawsEveryCell) {
+  ScreenGrid grid(3, kRows);
+  grid.Print("ab");
+  ScreenRenderer renderer(GlyphEncoding::kUtf8);
+  std::string bytes;
+  renderer.Render(grid, {3, 30}, bytes);
+  std::string expected = "\x1b[0m\x1b[H\x1b[2J\x1b[37;40mab ";
+  for (int row = 2; row <= kRows; ++row)
+    expected += "\x1b[" + std::to_string(row) + ";1H   ";
+  // The cursor's place, shown, and the PC's underline cursor (6..7).
+  expected += "\x1b[1;3H\x1b[?25h\x1b[4 q";
+  EXPECT_EQ(bytes, expected);
+}
+
+TEST(ScreenRenderer, AfterInvalidateEverythingIsSentAgain) {
+  ScreenGrid grid(4, kRows);
+  grid.SetCursorShape(12, 14);
+  ScreenRenderer renderer(GlyphEncoding::kUtf8);
+  std::string first;
+  renderer.Render(grid, {4, 25}, first);
+  renderer.Invalidate();
+  std::string again;
+  renderer.Render(grid, {4, 25}, again);
+  EXPECT_TRUE(again.starts_with("\x1b[0m\x1b[H\x1b[2J")) << again;
+  EXPECT_NE(again.find("\x1b[?25h"), std::string::npos);
+  EXPECT_NE(again.find("\x1b[4 q"), std::string::npos);
+  EXPECT_EQ(again, first);
+}
+
+TEST(ScreenRenderer, ASmallTerminalGetsTheNoticeOnceAndTheScreenWhenLargeEnough) {
+  ScreenGrid grid(80, kRows);
+  grid.Print("box");
+  ScreenRenderer renderer(GlyphEncoding::kUtf8);
+  renderer.SetMinimumSize({62, 22});
+  for (ScreenSize small : {ScreenSize{61, 25}, ScreenSize{80, 21}}) {
+    SCOPED_TRACE(small.Width);
+    std::string bytes;
+    renderer.Render(grid, small, bytes);
+    const std::string notice = renderer.Notice(small);
+    const int column = (small.Width - static_cast<int>(notice.size())) / 2 + 1;
+    EXPECT_EQ(bytes, "\x1b[0m\x1b[?25l\x1b[H\x1b[2J\x1b[" +
+                         std::to_string(ScreenRenderer::NoticeRow(small)) + ";" +
+                         std::to_string(column) + "H" + notice);
+    EXPECT_NE(notice.find("62 x 22"), std::string::npos) << notice;
+    std::string again;
+    renderer.Render(grid, small, again);
+    EXPECT_EQ(again, "") << "the notice stands";
+  }
+  std::string large;
+  renderer.Render(grid, {80, 25}, large);
+  EXPECT_TRUE(large.starts_with("\x1b[0m\x1b[H\x1b[2J\x1b[37;40mbox")) << large;
+}
+
+TEST(ScreenRenderer, TheNoticeFitsANarrowWindow) {
+  ScreenRenderer renderer(GlyphEncoding::kUtf8);
+  renderer.SetMinimumSize({62, 22});
+  EXPECT_EQ(renderer.Notice({20, 10}), "62 x 22 needed");
+  EXPECT_EQ(renderer.Notice({5, 10}), "62 x ");
+  EXPECT_LE(renderer.Notice({61, 30}).size(), 61u);
+}
+
+TEST(ScreenRenderer, AsciiTerminalsGetTheNearestCharacters) {
+  ScreenGrid grid(5, kRows);
+  ScreenRenderer renderer(GlyphEncoding::kAscii);
+  std::string first;
+  renderer.Render(grid, {5, 25}, first);
+  grid.Print("\xC9\xCD\xBB\x84\x01");
+  grid.Locate(1, 1);
+  std::string bytes;
+  renderer.Render(grid, {5, 25}, bytes);
+  EXPECT_EQ(bytes, "+-+ao\x1b[1;1H");
+}
+
+// ---- The console ----------------------------------------------------------------------
+
+// A console on a terminal of the given size whose flushes are recorded.
+struct Screen {
+  explicit Screen(ScreenSize size)
+      : Console(GlyphEncoding::kUtf8, size,
+                [this](std::string_view bytes) { Writes.emplace_back(bytes); }) {}
   std::vector<std::string> Writes;
   TerminalConsole Console;
 };
 
-struct OutputCase {
-  const char* Name;
-  std::function<void(TerminalConsole&)> Operations;
-  std::string Bytes;  // on a 10x3 screen, after a final Flush
-};
-
-void PrintTo(const OutputCase& c, std::ostream* os) {
-  *os << c.Name;
-}
-
-const OutputCase kOutputCases[] = {
-    {"ClearThenPrint",
-     [](TerminalConsole& c) {
-       c.ClearScreen();
-       c.Print("ab");
-     },
-     "\x1b[37;40m\x1b[H\x1b[2J\x1b[1;1Hab"},
-    {"PrintAtPosition",
-     [](TerminalConsole& c) {
-       c.Locate(2, 4);
-       c.Print("xy");
-     },
-     "\x1b[37;40m\x1b[2;4Hxy"},
-    {"LastColumnBreaksTheLineAtOnce",
-     [](TerminalConsole& c) {
-       c.Locate(2, 9);
-       c.Print("abc");
-     },
-     "\x1b[37;40m\x1b[2;9Hab\r\nc"},
-    {"PrintEndingInLastColumnMovesOn",
-     [](TerminalConsole& c) {
-       c.Locate(1, 10);
-       c.Print("z");
-       c.Print("w");
-     },
-     "\x1b[37;40m\x1b[1;10Hz\r\n\x1b[2;1Hw"},
-    {"WrapOnLastRowScrolls",
-     [](TerminalConsole& c) {
-       c.Locate(3, 10);
-       c.Print("xy");
-     },
-     "\x1b[37;40m\x1b[3;10Hx\r\ny"},
-    {"NewLineMovesToNextRow",
-     [](TerminalConsole& c) {
-       c.Locate(1, 5);
-       c.NewLine();
-       c.Print("n");
-     },
-     "\x1b[37;40m\x1b[2;1Hn"},
-    {"NewLineOnLastRowScrolls",
-     [](TerminalConsole& c) {
-       c.Locate(3, 5);
-       c.NewLine();
-       c.Print("n");
-     },
-     "\x1b[37;40m\x1b[3;5H\r\n\x1b[3;1Hn"},
-    {"LocateClampsToTheScreen",
-     [](TerminalConsole& c) {
-       c.Locate(25, 80);
-       c.Print("q");
-     },
-     "\x1b[37;40m\x1b[3;10Hq\r\n"},
-    {"LocateClampsToRowAndColumnOne",
-     [](TerminalConsole& c) {
-       c.Locate(0, -3);
-       c.Print("q");
-     },
-     "\x1b[37;40m\x1b[1;1Hq"},
-    {"LocateAloneIsSentAtFlush", [](TerminalConsole& c) { c.Locate(2, 3); }, "\x1b[2;3H"},
-    {"ColoursOfThePcPalette",
-     [](TerminalConsole& c) {
-       c.SetColors(0, 7);
-       c.Print("a");
-       c.SetColors(8, 0);
-       c.Print("b");
-       c.SetColors(1, 4);
-       c.Print("c");
-       c.SetColors(14, 9);
-       c.Print("d");
-       c.SetColors(14, 9);
-       c.Print("e");
-     },
-     "\x1b[30;47m\x1b[1;1Ha\x1b[90;40m\x1b[1;2Hb\x1b[34;41m\x1b[1;3Hc\x1b[93;104m\x1b[1;4Hd"
-     "\x1b[1;5He"},
-    {"CursorVisibilityAndShape",
-     [](TerminalConsole& c) {
-       c.ShowCursor(false);
-       c.ShowCursor(false);
-       c.ShowCursor(true);
-       c.SetCursorShape(12, 14);
-       c.SetCursorShape(12, 14);
-       c.SetCursorShape(0, 7);
-     },
-     "\x1b[?25l\x1b[?25h\x1b[4 q\x1b[2 q"},
-    {"ControlBytesShowAsGlyphs",
-     [](TerminalConsole& c) {
-       c.Locate(1, 1);
-       c.Print(std::string("\x1b\r\n\x07\0\x7f", 6));
-     },
-     "\x1b[37;40m\x1b[1;1H←♪◙• ⌂"},
-    {"ControlStringPassesUnchanged",
-     [](TerminalConsole& c) { c.WriteControl("\x1b]52;c;YQ==\x07"); }, "\x1b]52;c;YQ==\x07"},
-};
-
-class TerminalConsoleOutput : public testing::TestWithParam<OutputCase> {};
-
-TEST_P(TerminalConsoleOutput, SendsTheExpectedBytes) {
-  Screen screen(10, 3);
-  GetParam().Operations(screen.Console);
-  screen.Console.Flush();
-  EXPECT_EQ(screen.Bytes(), GetParam().Bytes);
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, TerminalConsoleOutput, testing::ValuesIn(kOutputCases),
-                         [](const auto& info) { return std::string(info.param.Name); });
-
-TEST(TerminalConsole, AsciiTerminalsGetTheNearestCharacters) {
-  Screen screen(10, 3, GlyphEncoding::kAscii);
-  screen.Console.Locate(1, 1);
-  screen.Console.Print("\xC9\xCD\xBB\x84\x01");
-  screen.Console.Flush();
-  EXPECT_EQ(screen.Bytes(), "\x1b[37;40m\x1b[1;1H+-+ao");
-}
-
 TEST(TerminalConsole, EachFlushIsOneWriteAndNothingIsWrittenUntilThen) {
-  Screen screen(10, 3);
+  Screen screen({10, 25});
   screen.Console.ClearScreen();
   screen.Console.Print("abc");
   screen.Console.ShowCursor(false);
+  screen.Console.WriteControl("\x1b]52;c;YQ==\x07");
   EXPECT_TRUE(screen.Writes.empty());
   screen.Console.Flush();
-  EXPECT_EQ(screen.Writes.size(), 1u);
+  ASSERT_EQ(screen.Writes.size(), 1u);
+  EXPECT_TRUE(screen.Writes[0].ends_with("\x1b]52;c;YQ==\x07")) << screen.Writes[0];
   screen.Console.Flush();  // nothing new: no write
   EXPECT_EQ(screen.Writes.size(), 1u);
 }
 
-TEST(TerminalConsole, FollowsTheTerminalsSize) {
-  Screen screen(80, 25);
+TEST(TerminalConsole, HasTwentyFiveRowsOfTheWindowsWidthAndTakesANewSize) {
+  Screen screen({80, 40});
   EXPECT_EQ(screen.Console.ScreenWidth(), 80);
-  screen.Console.Locate(20, 70);
-  screen.Size = {40, 10};  // the window shrank
-  EXPECT_EQ(screen.Console.ScreenWidth(), 40);
-  EXPECT_EQ(screen.Console.ScreenHeight(), 10);
-  screen.Console.Print("ab");
+  EXPECT_EQ(screen.Console.ScreenHeight(), 25);
+  screen.Console.Locate(3, 1);
+  screen.Console.Print("kept");
   screen.Console.Flush();
-  EXPECT_EQ(screen.Bytes(), "\x1b[37;40m\x1b[10;40Ha\r\nb");
+  screen.Console.Resize({64, 22});
+  EXPECT_EQ(screen.Console.ScreenWidth(), 64);
+  EXPECT_EQ(screen.Console.Grid().RowText(3).substr(0, 4), "kept");
+  screen.Console.Flush();
+  ASSERT_EQ(screen.Writes.size(), 2u);
+  EXPECT_TRUE(screen.Writes[1].starts_with("\x1b[0m\x1b[H\x1b[2J")) << "drawn afresh";
 }
 
 struct ExitCase {
   const char* Name;
+  ScreenSize Terminal;
   std::function<void(TerminalConsole&)> Operations;
-  std::string Position;  // after the resets, on a 10x5 screen
+  std::string Position;  // after the resets
 };
 
 const std::string kResets = "\x1b[0m\x1b[0 q\x1b[?25h\x1b[?7h";
 
 const ExitCase kExitCases[] = {
-    {"NeverPlacedLeavesTheCursor", [](TerminalConsole&) {}, ""},
-    {"NothingDrawnSinceClear", [](TerminalConsole& c) { c.ClearScreen(); }, "\x1b[1;1H"},
+    {"NeverRenderedLeavesTheCursor", {10, 25}, [](TerminalConsole&) {}, ""},
+    {"NothingDrawnSinceClear", {10, 25}, [](TerminalConsole& c) { c.ClearScreen(); }, "\x1b[1;1H"},
     {"BelowTheLowestRowDrawn",
+     {10, 25},
      [](TerminalConsole& c) {
        c.ClearScreen();
        c.Locate(3, 2);
@@ -198,6 +417,7 @@ const ExitCase kExitCases[] = {
      },
      "\x1b[4;1H"},
     {"DrawingBeforeTheClearDoesNotCount",
+     {10, 25},
      [](TerminalConsole& c) {
        c.Locate(4, 1);
        c.Print("old");
@@ -207,29 +427,46 @@ const ExitCase kExitCases[] = {
      },
      "\x1b[3;1H"},
     {"LastRowDrawnScrollsOneRow",
+     {10, 25},
      [](TerminalConsole& c) {
        c.ClearScreen();
-       c.Locate(5, 1);
+       c.Locate(25, 1);
        c.Print("end");
      },
-     "\x1b[5;1H\r\n"},
+     "\x1b[25;1H\r\n"},
+    {"OnATallWindowTheRowBelowTwentyFive",
+     {10, 30},
+     [](TerminalConsole& c) {
+       c.Locate(25, 1);
+       c.Print("end");
+     },
+     "\x1b[26;1H"},
+    {"OnALowWindowRowTwentyFiveIsTheBottomRow",
+     {10, 22},
+     [](TerminalConsole& c) {
+       c.Locate(25, 1);
+       c.Print("end");
+     },
+     "\x1b[22;1H\r\n"},
     {"ScrollingMovesTheDrawingUp",
+     {10, 25},
      [](TerminalConsole& c) {
        c.ClearScreen();
-       c.Locate(4, 1);
+       c.Locate(24, 1);
        c.Print("x");
-       c.Locate(5, 1);
+       c.Locate(25, 1);
        c.NewLine();
        c.NewLine();
      },
-     "\x1b[3;1H"},
+     "\x1b[23;1H"},
 };
 
 TEST(TerminalConsole, ExitSequencePutsTheCursorBelowTheDrawing) {
   for (const ExitCase& c : kExitCases) {
     SCOPED_TRACE(c.Name);
-    Screen screen(10, 5);
+    Screen screen(c.Terminal);
     c.Operations(screen.Console);
+    if (c.Position != "") screen.Console.Flush();
     EXPECT_EQ(screen.Console.ExitSequence(), kResets + c.Position);
   }
 }

@@ -9,8 +9,8 @@
 #include <chrono>
 #include <string>
 
-#include "platform/memory_platform.hpp"
 #include "platform/runtime_failure.hpp"
+#include "tests/support/memory_platform.hpp"
 
 namespace exprasm {
 namespace {
@@ -97,6 +97,41 @@ TEST_F(TerminalKeyboardTest, DiscardPendingDropsDecodedAndPartialKeys) {
   Type("~c");
   keyboard_.ReadKey(key);
   EXPECT_EQ(key, "~");
+}
+
+TEST_F(TerminalKeyboardTest, KeysAlreadyDecodedAreTakenWithoutDrawing) {
+  Type("abc");
+  std::string key;
+  EXPECT_EQ(keyboard_.ReadKey(key), KeyWait::kKey);
+  EXPECT_EQ(console_.FlushCount(), 1);
+  EXPECT_TRUE(keyboard_.PollKey(key));
+  EXPECT_EQ(key, "b");
+  EXPECT_EQ(keyboard_.ReadKey(key), KeyWait::kKey);
+  EXPECT_EQ(key, "c");
+  EXPECT_EQ(console_.FlushCount(), 1) << "no drawing while keys are waiting";
+}
+
+// The events of the signal handlers: each kind handled once however often it came; a new
+// size ends the wait without a key, a continue only makes the wait go on.
+TEST(TerminalKeyboardEvents, ANewSizeEndsTheWaitAndAContinueDoesNot) {
+  Pipe keysPipe, eventsPipe;
+  std::string handled;
+  MemoryConsole console;
+  TerminalKeyboard keyboard(keysPipe.Fds[0], console, eventsPipe.Fds[0], [&handled](char event) {
+    handled += event;
+    return event == 'W';
+  });
+  fcntl(eventsPipe.Fds[0], F_SETFL, O_NONBLOCK);
+  ASSERT_EQ(write(eventsPipe.Fds[1], "WWC", 3), 3);
+  std::string key;
+  EXPECT_EQ(keyboard.ReadKey(key), KeyWait::kResized);
+  EXPECT_EQ(handled, "WC");
+  ASSERT_EQ(write(eventsPipe.Fds[1], "C", 1), 1);
+  ASSERT_EQ(write(keysPipe.Fds[1], "k", 1), 1);
+  EXPECT_EQ(keyboard.ReadKey(key), KeyWait::kKey);
+  EXPECT_EQ(key, "k");
+  for (int fd : {keysPipe.Fds[0], keysPipe.Fds[1], eventsPipe.Fds[0], eventsPipe.Fds[1]})
+    close(fd);
 }
 
 TEST_F(TerminalKeyboardTest, ATerminalThatHasGoneIsAFailure) {

@@ -147,8 +147,11 @@ TEST(Terminal, RawModeWhileOpen) {
   EXPECT_EQ(run.WhileOpen.c_iflag & (ICRNL | IXON | INLCR | IGNCR), 0u);
   EXPECT_EQ(run.WhileOpen.c_oflag & OPOST, 0u);
   EXPECT_EQ(run.WhileOpen.c_cc[VMIN], 1);
-  // The screen as drawn, the terminal's own wrap off first, never the alternate screen.
-  EXPECT_EQ(run.Output.find("\x1b[?7l\x1b[37;40m\x1b[H\x1b[2J\x1b[3;5Hbox"), 0u)
+  // The terminal's own wrap off first, then the whole screen drawn over a cleared terminal,
+  // never the alternate screen.
+  EXPECT_EQ(run.Output.find("\x1b[?7l\x1b[0m\x1b[H\x1b[2J\x1b[37;40m"), 0u)
+      << testing::PrintToString(run.Output);
+  EXPECT_NE(run.Output.find("\x1b[3;1H    box   "), std::string::npos)
       << testing::PrintToString(run.Output);
   EXPECT_EQ(run.Output.find("\x1b[?1049"), std::string::npos);
 }
@@ -195,9 +198,17 @@ struct SignalCase {
 };
 
 const SignalCase kSignalCases[] = {
-    {"Term", SIGTERM, true},       {"Hangup", SIGHUP, true},     {"Interrupt", SIGINT, true},
-    {"Quit", SIGQUIT, true},       {"Segfault", SIGSEGV, false}, {"BusError", SIGBUS, false},
-    {"Arithmetic", SIGFPE, false}, {"Illegal", SIGILL, false},   {"Abort", SIGABRT, false},
+    {"Term", SIGTERM, true},          {"Hangup", SIGHUP, true},
+    {"Interrupt", SIGINT, true},      {"Quit", SIGQUIT, true},
+    {"User1", SIGUSR1, true},         {"User2", SIGUSR2, true},
+    {"Alarm", SIGALRM, true},         {"VirtualAlarm", SIGVTALRM, true},
+    {"Profile", SIGPROF, true},       {"CpuLimit", SIGXCPU, true},
+    {"Poll", SIGPOLL, true},          {"Power", SIGPWR, true},
+    {"StackFault", SIGSTKFLT, true},  {"RealTimeFirst", SIGRTMIN, true},
+    {"RealTimeLast", SIGRTMAX, true}, {"Segfault", SIGSEGV, false},
+    {"BusError", SIGBUS, false},      {"Arithmetic", SIGFPE, false},
+    {"Illegal", SIGILL, false},       {"Abort", SIGABRT, false},
+    {"Trap", SIGTRAP, false},         {"BadSystemCall", SIGSYS, false},
 };
 
 TEST(Terminal, GivenBackOnSignalsAndCrashes) {
@@ -219,6 +230,28 @@ TEST(Terminal, GivenBackOnSignalsAndCrashes) {
   }
 }
 
+// Recursion until the stack is used up: the handler of SIGSEGV can then only run on a stack
+// of its own. The depth comes through a volatile, so that the compiler cannot see the end.
+volatile long gDepthLimit = 1L << 40;
+long Recurse(long depth) {
+  volatile char frame[1024];
+  frame[0] = static_cast<char>(depth);
+  if (depth >= gDepthLimit) return frame[0];
+  return Recurse(depth + 1) + frame[0];
+}
+
+TEST(Terminal, GivenBackOnAStackOverflow) {
+  ChildRun run = RunOnPty([] {
+    auto terminal = OpenAndDraw();
+    rlimit stack{1 << 20, 1 << 20};
+    setrlimit(RLIMIT_STACK, &stack);
+    return static_cast<int>(Recurse(0));
+  });
+  ASSERT_TRUE(WIFSIGNALED(run.Status));
+  EXPECT_EQ(WTERMSIG(run.Status), SIGSEGV);
+  ExpectGivenBack(run);
+}
+
 TEST(Terminal, StandardOutputOnTheSameTerminalGoesThroughTheConsole) {
   ChildRun run = RunOnPty([] {
     auto terminal = OpenAndDraw();
@@ -230,7 +263,7 @@ TEST(Terminal, StandardOutputOnTheSameTerminalGoesThroughTheConsole) {
   ASSERT_TRUE(WIFEXITED(run.Status));
   std::string escGlyph = GlyphEncodingOfLocale() == GlyphEncoding::kUtf8 ? "←" : "<";
   // After "box" on row 3 the line break goes to row 4; the ESC byte shows as its glyph.
-  EXPECT_NE(run.Output.find("box\x1b[4;1HA" + escGlyph), std::string::npos)
+  EXPECT_NE(run.Output.find("\x1b[4;1HA" + escGlyph), std::string::npos)
       << testing::PrintToString(run.Output);
   EXPECT_TRUE(EndsWith(run.Output, "\x1b[0m\x1b[0 q\x1b[?25h\x1b[?7h\x1b[5;1H"))
       << testing::PrintToString(run.Output);

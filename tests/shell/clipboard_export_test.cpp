@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/memory_platform.hpp"
+#include "tests/support/memory_platform.hpp"
 
 namespace exprasm {
 namespace {

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "platform/memory_platform.hpp"
 #include "shell_fixture.hpp"
+#include "tests/support/memory_platform.hpp"
 
 namespace exprasm::testing {
 namespace {

@@ -44,9 +44,10 @@ const DriverCase kDriverCases[] = {
     {"TypeMismatchMessageBehindTheLastItem", "a%+b&", Row(" Infix Notion = A% + B& : "),
      Row(" Reverse Polish Notion = A% B& + Error !:Varables must be of the same type"), Row(""),
      Row(""), Row(""), "\r\n\r\n"},
-    {"UnmatchedParenthesisIsRejected", "a%+b%)", Row(" Infix Notion = A% + B% ) : "),
-     Row(" Reverse Polish Notion = A% B% + "), Row(""), Row(""),
-     Row("  Error in Expression !               "),
+    // The line break behind the row-25 message scrolls the 25 rows up one, as on the PC: the
+    // infix line leaves the screen at row 19, the message stands on row 24.
+    {"UnmatchedParenthesisIsRejected", "a%+b%)", Row(" Reverse Polish Notion = A% B% + "), Row(""),
+     Row(""), Row("  Error in Expression !               "), Row(""),
      "\r\n\r\nError in Expression\r\n! MOV   AX, A%\r\n! ADD   AX, B%\r\n"},
     {"UnmatchedParenthesisWithoutOperatorIsNotRejected", "a%)", Row(" Infix Notion = A% ) : "),
      Row(" Reverse Polish Notion = A% "), Row(""), Row(""), Row(""),
@@ -105,7 +106,7 @@ TEST_F(ExpressionDriverTest, ClipboardFailureIsSilent) {
   clipboard.FailCallNumber = 1;
   ProcessExpression(state, devices, "a%+b%)");
   EXPECT_EQ(clipboard.Calls, (std::vector<int>{0x1701}));
-  EXPECT_EQ(screen.RowText(25), Row("  Error in Expression !               "));
+  EXPECT_EQ(screen.RowText(24), Row("  Error in Expression !               "));
 }
 
 TEST_F(ExpressionDriverTest, WriteFailurePropagatesAsRuntimeFailure) {
@@ -134,7 +135,11 @@ TEST_F(ExpressionDriverTest, WaitShowsEverythingFirst) {
   ProcessExpression(state, devices, "a%+b%)");
   ASSERT_EQ(keys.Views.size(), 1u);
   EXPECT_EQ(keys.Views[0].Flushes, 1);
-  EXPECT_EQ(keys.Views[0].Rows[24], Row("  Error in Expression !               "));
+  // Scrolled up one row by the line break behind it; the cursor waits below it.
+  EXPECT_EQ(keys.Views[0].Rows[23], Row("  Error in Expression !               "));
+  EXPECT_EQ(keys.Views[0].Rows[24], Row(""));
+  EXPECT_EQ(keys.Views[0].CursorRow, 25);
+  EXPECT_EQ(keys.Views[0].CursorColumn, 1);
 }
 
 }  // namespace

@@ -180,3 +180,77 @@ TEST_F(EditorTest, ScreenIsFlushedBeforeEveryWait) {
 
 }  // namespace
 }  // namespace exprasm::testing
+
+namespace exprasm::testing {
+namespace {
+
+// The keys of every case arriving at once, as a paste: the same text, the same ending key, one
+// wait and one drawing, and at the end the field as the key-by-key edit showed it last.
+TEST(PastedKeys, GiveWhatTheKeysGiveOneByOne) {
+  for (const EditCase& c : kEditCases) {
+    SCOPED_TRACE(c.Name);
+    MemoryConsole screen{80, 25};
+    WatchedKeyboard keys{screen};
+    MemoryOutput output;
+    MemoryClipboard clipboard;
+    ShellDevices devices{screen, keys, output, clipboard};
+    ShellState state;
+    std::string buffer = c.Offered;
+    keys.ScriptPaste(Keys(c.Script));
+
+    const std::string text = ReadExpressionLine(state, devices, buffer);
+
+    EXPECT_EQ(text, c.Text);
+    EXPECT_EQ(state.LastKey, c.LastKey);
+    EXPECT_EQ(keys.Views.size(), 1u);
+    EXPECT_EQ(Columns(screen, 8, 14, 67), c.FieldRow);
+    EXPECT_EQ(screen.CursorColumn(), c.CursorColumn);
+    EXPECT_EQ(screen.CursorStartLine(), c.ShapeStart);
+    EXPECT_FALSE(screen.CursorVisible());
+  }
+}
+
+// A new window size while editing: the screen becomes that of a fresh prompt at the new width
+// with the same text, window and cursor, and the edit goes on.
+TEST(ResizeWhileEditing, DrawsAFreshPromptAtTheNewWidth) {
+  const std::string typed = kLong + "<left><left>";
+  for (int width : {100, 64, 80}) {
+    SCOPED_TRACE(width);
+    MemoryConsole resized{80, 25};
+    WatchedKeyboard resizedKeys{resized};
+    MemoryConsole fresh{width, 25};
+    WatchedKeyboard freshKeys{fresh};
+    MemoryOutput output;
+    MemoryClipboard clipboard;
+    for (std::string& key : Keys(typed)) {
+      resizedKeys.Script(key);
+      freshKeys.Script(key);
+    }
+    resizedKeys.ScriptResize([&resized, width] { resized.SetWidth(width); });
+    resizedKeys.Script("z");
+    resizedKeys.Script("\r");
+    freshKeys.Script("\r");
+    ShellDevices resizedDevices{resized, resizedKeys, output, clipboard};
+    ShellDevices freshDevices{fresh, freshKeys, output, clipboard};
+    ShellState state;
+    std::string buffer;
+    resized.ClearScreen();
+    fresh.ClearScreen();
+    ReadExpressionLine(state, freshDevices, buffer);
+    EXPECT_EQ(ReadExpressionLine(state, resizedDevices, buffer),
+              kLong.substr(0, 60) + "z" + kLong.substr(60));
+
+    // The wait after the resize shows what the fresh prompt showed at its last wait.
+    const std::size_t afterResize = Keys(typed).size() + 1;
+    ASSERT_GT(resizedKeys.Views.size(), afterResize);
+    const WaitView& shown = resizedKeys.Views[afterResize];
+    const WaitView& expected = freshKeys.Views.back();
+    EXPECT_EQ(shown.Rows, expected.Rows);
+    EXPECT_EQ(shown.CursorRow, expected.CursorRow);
+    EXPECT_EQ(shown.CursorColumn, expected.CursorColumn);
+    EXPECT_TRUE(shown.CursorVisible);
+  }
+}
+
+}  // namespace
+}  // namespace exprasm::testing

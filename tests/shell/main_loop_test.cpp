@@ -57,9 +57,9 @@ TEST_F(MainLoopTest, EveryPromptStartsOnAnEmptyScreen) {
   ScriptKeys("a%+b%)<enter>x<esc>");
   MainLoop(state, devices);
   ASSERT_EQ(keys.Views.size(), 9u);
-  EXPECT_EQ(keys.Views[7].Rows[24], Row("  Error in Expression !               "));
+  EXPECT_EQ(keys.Views[7].Rows[23], Row("  Error in Expression !               "));
   EXPECT_EQ(keys.Views[8].Rows[19], Row(""));
-  EXPECT_EQ(keys.Views[8].Rows[24], Row(""));
+  EXPECT_EQ(keys.Views[8].Rows[23], Row(""));
 }
 
 TEST_F(MainLoopTest, EditedOfferedLineIsProcessed) {

@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "platform/memory_platform.hpp"
 #include "shell/line_editor.hpp"
 #include "shell_fixture.hpp"
+#include "tests/support/memory_platform.hpp"
 
 namespace exprasm::testing {
 namespace {

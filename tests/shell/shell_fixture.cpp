@@ -35,7 +35,7 @@ const std::map<std::string, std::string, std::less<>> kNamedKeys = {
 
 }  // namespace
 
-void WatchedKeyboard::ReadKey(std::string& keyText) {
+KeyWait WatchedKeyboard::ReadKey(std::string& keyText) {
   WaitView view;
   view.FieldRow = Columns(screen_, 8, 14, 67);
   view.CursorRow = screen_.CursorRow();
@@ -47,7 +47,7 @@ void WatchedKeyboard::ReadKey(std::string& keyText) {
   for (int row = 1; row <= screen_.ScreenHeight(); ++row)
     view.Rows.push_back(screen_.RowText(row));
   Views.push_back(view);
-  MemoryKeyboard::ReadKey(keyText);
+  return MemoryKeyboard::ReadKey(keyText);
 }
 
 std::string Extended(int scanCode) {

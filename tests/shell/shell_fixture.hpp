@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/memory_platform.hpp"
 #include "shell/shell_state.hpp"
+#include "tests/support/memory_platform.hpp"
 
 namespace exprasm::testing {
 
@@ -30,7 +30,7 @@ struct WaitView {
 class WatchedKeyboard : public MemoryKeyboard {
  public:
   explicit WatchedKeyboard(const MemoryConsole& screen) : screen_(screen) {}
-  void ReadKey(std::string& keyText) override;
+  KeyWait ReadKey(std::string& keyText) override;
 
   std::vector<WaitView> Views;
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -12,53 +13,49 @@
 #include "platform/clipboard_service.hpp"
 #include "platform/console.hpp"
 #include "platform/keyboard.hpp"
+#include "platform/screen_grid.hpp"
 #include "platform/standard_output.hpp"
 
 namespace exprasm {
 
-struct Cell {
-  unsigned char Char = ' ';
-  int Foreground = 7;
-  int Background = 0;
-};
-
-// A grid of cells that behaves like the PC console (wrap and scroll).
+// The screen grid that the terminal's console uses too, without a terminal behind it.
 class MemoryConsole : public Console {
  public:
-  explicit MemoryConsole(int width = 80, int height = 25);
+  explicit MemoryConsole(int width = 80, int height = 25) : grid_(width, height) {}
 
-  void ClearScreen() override;
-  void Locate(int row, int column) override;
-  void SetColors(int foreground, int background) override;
-  void Print(std::string_view text) override;
-  void NewLine() override;
-  void ShowCursor(bool visible) override;
-  void SetCursorShape(int startLine, int endLine) override;
-  int ScreenWidth() const override { return width_; }
-  int ScreenHeight() const override { return height_; }
+  void ClearScreen() override { grid_.Clear(); }
+  void Locate(int row, int column) override { grid_.Locate(row, column); }
+  void SetColors(int foreground, int background) override {
+    grid_.SetColors(foreground, background);
+  }
+  void Print(std::string_view text) override { grid_.Print(text); }
+  void NewLine() override { grid_.NewLine(); }
+  void ShowCursor(bool visible) override { grid_.ShowCursor(visible); }
+  void SetCursorShape(int startLine, int endLine) override {
+    grid_.SetCursorShape(startLine, endLine);
+  }
+  int ScreenWidth() const override { return grid_.Width(); }
+  int ScreenHeight() const override { return grid_.Height(); }
   void Flush() override { ++flushCount_; }
 
+  // The window changed width (as after a resize).
+  void SetWidth(int width) { grid_.SetWidth(width); }
+
   // 1-based row and column.
-  const Cell& At(int row, int column) const;
+  const Cell& At(int row, int column) const { return grid_.At(row, column); }
   // The characters of a row as code page 437 bytes, all `width` of them.
-  std::string RowText(int row) const;
-  int CursorRow() const { return cursorRow_; }
-  int CursorColumn() const { return cursorColumn_; }
-  bool CursorVisible() const { return cursorVisible_; }
-  int CursorStartLine() const { return cursorStart_; }
-  int CursorEndLine() const { return cursorEnd_; }
-  int Foreground() const { return foreground_; }
-  int Background() const { return background_; }
+  std::string RowText(int row) const { return grid_.RowText(row); }
+  int CursorRow() const { return grid_.CursorRow(); }
+  int CursorColumn() const { return grid_.CursorColumn(); }
+  bool CursorVisible() const { return grid_.CursorVisible(); }
+  int CursorStartLine() const { return grid_.CursorStartLine(); }
+  int CursorEndLine() const { return grid_.CursorEndLine(); }
+  int Foreground() const { return grid_.Foreground(); }
+  int Background() const { return grid_.Background(); }
   int FlushCount() const { return flushCount_; }
 
  private:
-  void Scroll();
-  int width_, height_;
-  std::vector<Cell> cells_;
-  int cursorRow_ = 1, cursorColumn_ = 1;
-  bool cursorVisible_ = true;
-  int cursorStart_ = 6, cursorEnd_ = 7;
-  int foreground_ = 7, background_ = 0;
+  ScreenGrid grid_;
   int flushCount_ = 0;
 };
 
@@ -69,15 +66,23 @@ class KeyScriptExhausted : public std::runtime_error {
   KeyScriptExhausted() : std::runtime_error("the key script has no key left") {}
 };
 
-// Keys are either already pending (type-ahead, which DiscardPending drops) or
-// scripted to arrive later, one for each ReadKey once nothing is pending.
+// Keys are either already pending (type-ahead, which DiscardPending drops) or scripted
+// to arrive later: one key for each ReadKey once nothing is pending, a paste whose keys
+// arrive at once (the first for that ReadKey, the others pending behind it), or a resize,
+// which runs its action and ends that ReadKey with KeyWait::kResized.
 class MemoryKeyboard : public Keyboard {
  public:
   void TypeAhead(std::string keyText) { pending_.push_back(std::move(keyText)); }
-  void Script(std::string keyText) { script_.push_back(std::move(keyText)); }
+  void Script(std::string keyText) { script_.push_back(Arrival{{std::move(keyText)}, {}}); }
+  void ScriptPaste(std::vector<std::string> keys) {
+    script_.push_back(Arrival{std::move(keys), {}});
+  }
+  void ScriptResize(std::function<void()> resize) {
+    script_.push_back(Arrival{{}, std::move(resize)});
+  }
 
   bool PollKey(std::string& keyText) override;
-  void ReadKey(std::string& keyText) override;
+  KeyWait ReadKey(std::string& keyText) override;
   void DiscardPending() override {
     pending_.clear();
     ++discardCount_;
@@ -87,8 +92,12 @@ class MemoryKeyboard : public Keyboard {
   std::size_t ScriptLeft() const { return script_.size(); }
 
  private:
+  struct Arrival {
+    std::vector<std::string> Keys;
+    std::function<void()> Resize;
+  };
   std::deque<std::string> pending_;
-  std::deque<std::string> script_;
+  std::deque<Arrival> script_;
   int discardCount_ = 0;
 };
 

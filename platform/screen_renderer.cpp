@@ -1,0 +1,162 @@
+// The renderer: a row-by-row comparison of the grid with what the terminal shows, each run
+// of changed cells sent as one cursor position, the colours where they change, and glyphs.
+#include "platform/screen_renderer.hpp"
+
+#include <algorithm>
+
+namespace exprasm {
+namespace {
+
+constexpr std::string_view kResetAttributes = "\x1b[0m";  // SGR 0: the terminal's colours
+constexpr std::string_view kClear = "\x1b[H\x1b[2J";      // CUP home, ED 2: erase everything
+constexpr std::string_view kCursorShow = "\x1b[?25h";     // DECTCEM on
+constexpr std::string_view kCursorHide = "\x1b[?25l";     // DECTCEM off
+constexpr std::string_view kShapeBlock = "\x1b[2 q";      // DECSCUSR 2: steady block
+constexpr std::string_view kShapeUnderline = "\x1b[4 q";  // DECSCUSR 4: steady underline
+
+// The PC palette's first eight colours in ANSI order: black, blue, green, cyan, red,
+// magenta, brown, light grey. 8..15 are their bright forms.
+constexpr int kAnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+int ForegroundSgr(int pc) {
+  return (pc < 8 ? 30 : 90) + kAnsiOfPc[pc & 7];
+}
+int BackgroundSgr(int pc) {
+  return (pc < 8 ? 40 : 100) + kAnsiOfPc[pc & 7];
+}
+
+// A cursor of at least half the cell's eight scan lines is a block (overwrite mode, 0..7);
+// a thinner one is an underline (insert mode, 12..14).
+enum Shape { kUnderline = 0, kBlock = 1 };
+int ShapeOf(int startLine, int endLine) {
+  return endLine - startLine + 1 >= 4 ? kBlock : kUnderline;
+}
+
+constexpr Cell kUnknownCell{' ', -1, -1};
+
+}  // namespace
+
+void AppendCursorPosition(int row, int column, std::string& out) {
+  out += "\x1b[";
+  out += std::to_string(row);
+  out += ';';
+  out += std::to_string(column);
+  out += 'H';
+}
+
+int ScreenRenderer::TerminalRow(int gridRow, int gridHeight, int terminalHeight) {
+  if (gridRow < 1 || gridRow > gridHeight) return 0;
+  if (terminalHeight >= gridHeight) return gridRow;
+  if (gridRow == gridHeight) return terminalHeight;
+  return gridRow < terminalHeight ? gridRow : 0;
+}
+
+std::string ScreenRenderer::Notice(ScreenSize terminal) const {
+  const std::string size = std::to_string(minimum_.Width) + " x " + std::to_string(minimum_.Height);
+  std::string text = "The window must be at least " + size + "; Esc ends";
+  if (static_cast<int>(text.size()) > terminal.Width) text = size + " needed";
+  if (static_cast<int>(text.size()) > terminal.Width)
+    text.resize(static_cast<std::size_t>(std::max(terminal.Width, 0)));
+  return text;
+}
+
+void ScreenRenderer::Invalidate() {
+  known_ = false;
+  showingNotice_ = false;
+  row_ = column_ = 0;
+  foreground_ = background_ = -1;
+  visible_ = -1;
+  shape_ = -1;
+}
+
+void ScreenRenderer::MoveTo(int row, int column, std::string& out) {
+  if (row == row_ && column == column_) return;
+  AppendCursorPosition(row, column, out);
+  row_ = row;
+  column_ = column;
+}
+
+void ScreenRenderer::SendColors(int foreground, int background, std::string& out) {
+  if (foreground == foreground_ && background == background_) return;
+  out += "\x1b[";
+  out += std::to_string(ForegroundSgr(foreground));
+  out += ';';
+  out += std::to_string(BackgroundSgr(background));
+  out += 'm';
+  foreground_ = foreground;
+  background_ = background;
+}
+
+void ScreenRenderer::RenderNotice(ScreenSize terminal, std::string& out) {
+  rendered_ = true;
+  if (showingNotice_ && noticeSize_ == terminal) return;
+  out += kResetAttributes;
+  out += kCursorHide;
+  out += kClear;
+  const std::string text = Notice(terminal);
+  AppendCursorPosition(NoticeRow(terminal),
+                       std::max((terminal.Width - static_cast<int>(text.size())) / 2 + 1, 1), out);
+  out += text;
+  // Whatever comes after the notice starts from an unknown terminal.
+  Invalidate();
+  visible_ = 0;
+  showingNotice_ = true;
+  noticeSize_ = terminal;
+}
+
+void ScreenRenderer::Render(const ScreenGrid& grid, ScreenSize terminal, std::string& out) {
+  if (TooSmall(terminal)) {
+    RenderNotice(terminal, out);
+    return;
+  }
+  rendered_ = true;
+  showingNotice_ = false;
+  if (!known_ || shownWidth_ != grid.Width() ||
+      shown_.size() != static_cast<std::size_t>(grid.Width()) * grid.Height()) {
+    // Erased in the terminal's own colours, so that the rows below the grid stay as the
+    // terminal has them; every cell of the grid is then drawn.
+    out += kResetAttributes;
+    out += kClear;
+    foreground_ = background_ = -1;
+    row_ = column_ = 1;
+    shownWidth_ = grid.Width();
+    shown_.assign(static_cast<std::size_t>(grid.Width()) * grid.Height(), kUnknownCell);
+    shownVersions_.assign(static_cast<std::size_t>(grid.Height()), kNever);
+    known_ = true;
+  }
+  const int columns = std::min(grid.Width(), terminal.Width);
+  for (int gridRow = 1; gridRow <= grid.Height(); ++gridRow) {
+    const int row = TerminalRow(gridRow, grid.Height(), terminal.Height);
+    std::uint64_t& version = shownVersions_[static_cast<std::size_t>(gridRow - 1)];
+    if (row == 0 || version == grid.RowVersion(gridRow)) continue;
+    version = grid.RowVersion(gridRow);
+    Cell* shown = &shown_[static_cast<std::size_t>(gridRow - 1) * grid.Width()];
+    for (int column = 1; column <= columns; ++column) {
+      const Cell& cell = grid.At(gridRow, column);
+      if (shown[column - 1] == cell) continue;
+      MoveTo(row, column, out);
+      SendColors(cell.Foreground, cell.Background, out);
+      const char byte = static_cast<char>(cell.Char);
+      AppendGlyphs(std::string_view(&byte, 1), encoding_, out);
+      shown[column - 1] = cell;
+      // The terminal's own wrap is off: after the last column its cursor is not known for
+      // sure (terminals differ in where they leave it).
+      column_ = column < terminal.Width ? column + 1 : 0;
+    }
+  }
+  // The cursor where the grid has it; on a row that is not shown it is hidden.
+  const int cursorRow = TerminalRow(grid.CursorRow(), grid.Height(), terminal.Height);
+  const bool visible = grid.CursorVisible() && cursorRow != 0;
+  if (cursorRow != 0) MoveTo(cursorRow, std::min(grid.CursorColumn(), terminal.Width), out);
+  if (visible_ != static_cast<int>(visible)) {
+    out += visible ? kCursorShow : kCursorHide;
+    visible_ = visible;
+  }
+  const int shape = ShapeOf(grid.CursorStartLine(), grid.CursorEndLine());
+  if (shape_ != shape) {
+    out += shape == kBlock ? kShapeBlock : kShapeUnderline;
+    shape_ = shape;
+  }
+}
+
+}  // namespace exprasm

@@ -1,0 +1,79 @@
+// Brings a terminal from what it shows to what a screen grid holds, sending only the cells
+// that changed. The grid's 25 rows keep their numbers on a terminal of 25 rows or more
+// (nothing is drawn below them); on a lower one the last grid row stands on the terminal's
+// bottom row and the rows that do not fit are not shown. A terminal smaller than the
+// minimum gets a one-line notice of the size needed instead of a clipped screen.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/cp437.hpp"
+#include "platform/screen_grid.hpp"
+
+namespace exprasm {
+
+struct ScreenSize {
+  int Width = 80;
+  int Height = 25;
+  friend bool operator==(const ScreenSize&, const ScreenSize&) = default;
+};
+
+// CUP: ESC [ row ; column H.
+void AppendCursorPosition(int row, int column, std::string& out);
+
+class ScreenRenderer {
+ public:
+  explicit ScreenRenderer(GlyphEncoding encoding) : encoding_(encoding) {}
+
+  // Terminals smaller than this in either direction get the notice.
+  void SetMinimumSize(ScreenSize size) { minimum_ = size; }
+  bool TooSmall(ScreenSize terminal) const {
+    return terminal.Width < minimum_.Width || terminal.Height < minimum_.Height;
+  }
+
+  // Appends to `out` what makes a terminal of `terminal` size show `grid` (or the notice),
+  // the cursor included, given that it shows what the last render left on it.
+  void Render(const ScreenGrid& grid, ScreenSize terminal, std::string& out);
+  // What the terminal shows is unknown (it was resized, or others wrote on it): the next
+  // render clears it and draws every cell, the cursor's look and the colours afresh.
+  void Invalidate();
+  // Whether anything was rendered yet.
+  bool Rendered() const { return rendered_; }
+  bool ShowingNotice() const { return showingNotice_; }
+
+  // The terminal row that shows grid row `gridRow`; 0 when it is not shown.
+  static int TerminalRow(int gridRow, int gridHeight, int terminalHeight);
+  // The notice for a terminal of `terminal` size, and the row it stands on.
+  std::string Notice(ScreenSize terminal) const;
+  static int NoticeRow(ScreenSize terminal) { return (terminal.Height + 1) / 2; }
+
+ private:
+  void RenderNotice(ScreenSize terminal, std::string& out);
+  void MoveTo(int row, int column, std::string& out);
+  void SendColors(int foreground, int background, std::string& out);
+
+  GlyphEncoding encoding_;
+  ScreenSize minimum_{1, 1};
+  // The cells as the terminal shows them, by grid row; a foreground of -1 matches no cell.
+  std::vector<Cell> shown_;
+  // The grid's version of each row as last compared; kNever before the first comparison.
+  static constexpr std::uint64_t kNever = ~std::uint64_t{0};
+  std::vector<std::uint64_t> shownVersions_;
+  int shownWidth_ = 0;
+  bool known_ = false;
+  bool rendered_ = false;
+  bool showingNotice_ = false;
+  ScreenSize noticeSize_{};
+  // The terminal's cursor position (0: unknown), colours (-1: unknown), cursor visibility
+  // and shape as last sent; at first none is known (a program before may have hidden the
+  // cursor), so the first render sends them.
+  int row_ = 0, column_ = 0;
+  int foreground_ = -1, background_ = -1;
+  int visible_ = -1;
+  int shape_ = -1;
+};
+
+}  // namespace exprasm

@@ -1,0 +1,318 @@
+// The screen in windows of other sizes than 80x25, resized while the program runs, too small
+// for the box, given back while the program is stopped, and a large paste into the field.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <string>
+
+#include "input_box_screen.hpp"
+#include "pty_session.hpp"
+
+namespace exprasm::e2e {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+SessionOptions Window(int rows, int columns) {
+  SessionOptions options;
+  options.rows = rows;
+  options.columns = columns;
+  return options;
+}
+
+// Rows 1..`rows` of both screens hold the same characters in the same colours.
+void ExpectSameRows(const PtySession& actual, const PtySession& expected, int rows) {
+  ASSERT_EQ(actual.Columns(), expected.Columns());
+  for (int row = 1; row <= rows; ++row) {
+    EXPECT_EQ(actual.Row(row), expected.Row(row)) << "row " << row;
+    for (int column = 1; column <= actual.Columns(); ++column) {
+      if (actual.Foreground(row, column) != expected.Foreground(row, column) ||
+          actual.Background(row, column) != expected.Background(row, column)) {
+        ADD_FAILURE() << "colours differ at row " << row << ", column " << column;
+        break;
+      }
+    }
+  }
+}
+
+void ExpectSameCursor(const PtySession& actual, const PtySession& expected) {
+  const Cursor a = actual.GetCursor();
+  const Cursor e = expected.GetCursor();
+  EXPECT_EQ(a.row, e.row);
+  EXPECT_EQ(a.column, e.column);
+  EXPECT_EQ(a.visible, e.visible);
+  EXPECT_EQ(a.shape, e.shape);
+}
+
+bool WaitForRow(PtySession& session, int row, std::string_view text) {
+  return session.WaitUntil([&] { return session.Row(row) == text; }) &&
+         session.WaitForQuiet(milliseconds(150));
+}
+
+// With standard output on the screen's terminal the generated text scrolls the screen, and the
+// line break behind the row-25 message scrolls it once more: on a taller window rows 1 to 25
+// read as on an 80x25 one, and nothing is drawn below them.
+TEST(TallWindow, RowsOneToTwentyFiveAreThoseOfTheStandardScreen) {
+  PtySession standard(Window(25, 80));
+  PtySession tall(Window(32, 80));
+  for (PtySession* session : {&standard, &tall}) {
+    ASSERT_TRUE(WaitForEditor(*session)) << session->Dump();
+    session->Type("(a%+b%))<enter>");
+    ASSERT_TRUE(WaitForRow(*session, 24, "  Error in Expression !")) << session->Dump();
+  }
+  EXPECT_NE(standard.Row(23), "  Error in Expression !");
+  ExpectSameRows(tall, standard, 25);
+  for (int row = 26; row <= 32; ++row) {
+    EXPECT_EQ(tall.Row(row), "") << "row " << row << "\n" << tall.Dump();
+    EXPECT_EQ(tall.Background(row, 1), kDefaultColor) << "row " << row;
+  }
+  ExpectSameCursor(tall, standard);
+}
+
+// On a window of 22 rows, row 25 is the bottom row and rows 1 to 21 keep their numbers: they
+// read as on an 80x25 screen, and the cursor, which the line break behind the row-25 message
+// left on row 25, stands on the bottom row. (The message itself has scrolled to row 24, which
+// such a window does not show.)
+TEST(LowWindow, RowTwentyFiveIsTheBottomRow) {
+  PtySession standard(Window(25, 80));
+  PtySession low(Window(22, 80));
+  for (PtySession* session : {&standard, &low}) {
+    ASSERT_TRUE(WaitForEditor(*session)) << session->Dump();
+    session->Type("(a%+b%))<enter>");
+    ASSERT_TRUE(WaitForRow(*session, 18, " Reverse Polish Notion = A% B% +")) << session->Dump();
+  }
+  ExpectSameRows(low, standard, 21);
+  EXPECT_EQ(standard.GetCursor().row, 25);
+  EXPECT_EQ(low.GetCursor().row, 22);
+  EXPECT_EQ(low.Row(22), standard.Row(25));
+}
+
+// While editing, a new size gives the screen that a fresh prompt at that size shows: the box
+// centred on the new width, the field with its text, its window and the cursor.
+struct ResizeCase {
+  const char* name;
+  int rows, columns;
+};
+
+void PrintTo(const ResizeCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+const ResizeCase kResizeCases[] = {
+    {"Wider", 30, 100},
+    {"Narrower", 25, 64},
+    {"Lower", 22, 80},
+};
+
+class ResizeWhileEditing : public ::testing::TestWithParam<ResizeCase> {};
+
+TEST_P(ResizeWhileEditing, GivesTheScreenOfAFreshPromptAtTheNewSize) {
+  // A line longer than the field, the cursor moved back into it.
+  std::string keys = std::string(60, 'q');
+  for (int i = 0; i < 10; ++i)
+    keys += "<left>";
+  // The cursor stands 50 columns right of the field's first column.
+  auto cursorColumn = [](int columns) { return (columns - 60 + 1) / 2 + 1 + 3 + 1 + 50; };
+  PtySession resized(Window(25, 80));
+  ASSERT_TRUE(WaitForEditor(resized)) << resized.Dump();
+  resized.Type(keys);
+  ASSERT_TRUE(resized.WaitUntil([&] { return resized.GetCursor().column == 65; }))
+      << resized.Dump();
+  resized.Resize(GetParam().rows, GetParam().columns);
+
+  PtySession fresh(Window(GetParam().rows, GetParam().columns));
+  ASSERT_TRUE(WaitForEditor(fresh)) << fresh.Dump();
+  fresh.Type(keys);
+  const int column = cursorColumn(fresh.Columns());
+  ASSERT_TRUE(fresh.WaitUntil([&] { return fresh.GetCursor().column == column; })) << fresh.Dump();
+  ASSERT_TRUE(fresh.WaitForQuiet(milliseconds(150)));
+  ASSERT_TRUE(resized.WaitUntil([&] { return resized.Row(6) == fresh.Row(6); }))
+      << resized.Dump() << fresh.Dump();
+  ASSERT_TRUE(resized.WaitForQuiet(milliseconds(150)));
+
+  ExpectSameRows(resized, fresh, fresh.Rows());
+  ExpectSameCursor(resized, fresh);
+  // The edit goes on where it was.
+  resized.Type("<end>z<enter>");
+  ASSERT_TRUE(resized.WaitUntil([&] {
+    for (int row = 1; row <= resized.Rows(); ++row) {
+      if (resized.Row(row).starts_with(" Infix Notion = QQQ")) return true;
+    }
+    return false;
+  })) << resized.Dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, ResizeWhileEditing, ::testing::ValuesIn(kResizeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// While the program waits after an expression, a new size draws the screen again as it is.
+TEST(ResizeWhileWaiting, DrawsTheScreenAgain) {
+  TempFile output("stdout");
+  SessionOptions options = Window(25, 80);
+  options.standardOutput = output.Path();
+  PtySession session(options);
+  ASSERT_TRUE(WaitForEditor(session)) << session.Dump();
+  session.Type("a%*2%<enter>");
+  ASSERT_TRUE(WaitForRow(session, 20, " Infix Notion = A% * 2% :")) << session.Dump();
+  const std::string box = session.Row(5);
+  session.FeedScreen("\x1b[H\x1b[2J");  // as if the terminal had lost what it showed
+  session.Resize(28, 80);
+  ASSERT_TRUE(WaitForRow(session, 20, " Infix Notion = A% * 2% :")) << session.Dump();
+  EXPECT_EQ(session.Row(5), box);
+  EXPECT_EQ(session.Row(21), " Reverse Polish Notion = A% 2% *");
+  // Any key still ends the wait, and the next prompt is drawn for the new size.
+  session.Type("<right>");
+  ASSERT_TRUE(WaitForField(session, "a%*2%", kFieldColumn)) << session.Dump();
+}
+
+// A window too small for the box shows one centred line with the size needed, the box once it
+// is large enough, and Esc still ends the program.
+TEST(SmallWindow, ShowsTheSizeNeededThenTheBox) {
+  PtySession session(Window(20, 50));
+  ASSERT_TRUE(session.WaitUntil([&] {
+    return session.Row(10).find("62 x 22") != std::string::npos;
+  })) << session.Dump();
+  ASSERT_TRUE(session.WaitForQuiet(milliseconds(150)));
+  const std::string notice = session.Row(10);
+  const std::size_t start = notice.find_first_not_of(' ');
+  const std::size_t length = notice.size() - start;
+  EXPECT_LE(start + length + start, 51u) << "centred: " << notice;
+  EXPECT_GE(start + length + start, 49u) << "centred: " << notice;
+  for (int row = 1; row <= 20; ++row) {
+    if (row != 10) {
+      EXPECT_EQ(session.Row(row), "") << "row " << row << "\n" << session.Dump();
+    }
+  }
+  EXPECT_FALSE(session.GetCursor().visible);
+
+  session.Resize(25, 80);
+  ASSERT_TRUE(WaitForEditor(session)) << session.Dump();
+  for (const ExpectedRow& box : kInputBox)
+    EXPECT_EQ(session.Row(box.row), box.text) << "row " << box.row;
+
+  session.Resize(25, 61);  // one column short of the shadow
+  ASSERT_TRUE(session.WaitUntil([&] {
+    return session.Row(13).find("62 x 22") != std::string::npos;
+  })) << session.Dump();
+  session.Type("<esc>");
+  const std::optional<ExitStatus> status = session.WaitForExit();
+  ASSERT_TRUE(status.has_value()) << "still running\n" << session.Dump();
+  EXPECT_TRUE(status->exited && status->code == 0);
+  EXPECT_TRUE(SameLineSettings(session.CurrentTermios(), session.InitialTermios()));
+}
+
+// The terminal as the program gives it back: line mode as before, and since the last time the
+// cursor was hidden, wrap on, colours reset, the default cursor shape and the cursor shown.
+void ExpectGivenBack(const PtySession& session, std::size_t from) {
+  EXPECT_TRUE(SameLineSettings(session.CurrentTermios(), session.InitialTermios()));
+  const std::string tail = session.RawOutput().substr(from);
+  for (std::string_view reset : {"\x1b[?7h", "\x1b[0m", "\x1b[0 q", "\x1b[?25h"}) {
+    EXPECT_NE(tail.find(reset), std::string::npos)
+        << Escaped(reset) << " missing in " << Escaped(tail);
+  }
+}
+
+struct StopCase {
+  const char* name;
+  int signal;
+};
+
+void PrintTo(const StopCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+const StopCase kStopCases[] = {{"Tstp", SIGTSTP}, {"Stop", SIGSTOP}};
+
+class StopAndContinue : public ::testing::TestWithParam<StopCase> {};
+
+// A stop gives the terminal back (SIGTSTP: as at the end; SIGSTOP cannot be caught, the shell
+// puts its own modes back); a continue takes it again and draws the whole screen over what the
+// shell wrote meanwhile, and the edit goes on.
+TEST_P(StopAndContinue, GivesTheTerminalBackAndTakesItAgain) {
+  SessionOptions options;
+  options.jobControl = true;
+  PtySession session(options);
+  ASSERT_TRUE(WaitForEditor(session)) << session.Dump();
+  session.Type("a%+b%");
+  ASSERT_TRUE(WaitForField(session, "a%+b%", 20)) << session.Dump();
+  const std::string box = session.Row(5);
+  const std::size_t before = session.RawOutput().size();
+
+  session.Signal(GetParam().signal);
+  ASSERT_TRUE(session.WaitUntil([&] { return session.ProgramState() == 'T'; }))
+      << "state " << session.ProgramState();
+  session.WaitForQuiet(milliseconds(100));
+  if (GetParam().signal == SIGTSTP) {
+    ExpectGivenBack(session, before);
+    EXPECT_TRUE(session.GetCursor().visible);
+  } else {
+    session.SetTermios(session.InitialTermios());
+  }
+  // The shell writes its lines; the terminal echoes in line mode meanwhile.
+  session.FeedScreen("\x1b[H\x1b[2J$ jobs\r\n[1]+  Stopped  exprasm\r\n$ fg\r\n");
+
+  session.Signal(SIGCONT);
+  ASSERT_TRUE(WaitForField(session, "a%+b%", 20)) << session.Dump();
+  ASSERT_TRUE(session.WaitUntil([&] { return session.Row(1).empty() && session.Row(5) == box; }))
+      << session.Dump();
+  const termios raw = session.CurrentTermios();
+  EXPECT_EQ(raw.c_lflag & (ICANON | ECHO | ISIG), 0u);
+  EXPECT_NE(session.RawOutput().rfind("\x1b[?7l"), std::string::npos);
+  EXPECT_GE(session.RawOutput().rfind("\x1b[?7l"), before) << "wrap off again after the continue";
+
+  session.Type("*2%");
+  ASSERT_TRUE(WaitForField(session, "a%+b%*2%", 23)) << session.Dump();
+  session.Type("<esc>");
+  const std::optional<ExitStatus> status = session.WaitForExit();
+  ASSERT_TRUE(status.has_value()) << "still running\n" << session.Dump();
+  EXPECT_TRUE(status->exited && status->code == 0) << "signal " << status->signal;
+  EXPECT_TRUE(SameLineSettings(session.CurrentTermios(), session.InitialTermios()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, StopAndContinue, ::testing::ValuesIn(kStopCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A paste of a megabyte is taken whole, in order, and drawn once it is in. The bound is
+// generous for a loaded machine; make bench measures the time.
+TEST(Paste, AMegabyteIsTakenInWholeAndInOrder) {
+  PtySession session;
+  ASSERT_TRUE(WaitForEditor(session)) << session.Dump();
+  std::string paste;
+  while (paste.size() < (1u << 20))
+    paste += "abcdefghijklmnopqrstuvwxyz";
+  paste += "+end%";
+  const Clock::time_point start = Clock::now();
+  session.Paste(paste);
+  // The field shows the last 53 characters, the cursor right of the field.
+  const std::string tail = paste.substr(paste.size() - 53);
+  ASSERT_TRUE(session.WaitUntil(
+      [&] { return FieldText(session) == tail && session.GetCursor().column == 68; },
+      milliseconds(20000)))
+      << session.Dump();
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  EXPECT_LT(seconds, 10.0);
+  RecordProperty("paste_seconds", std::to_string(seconds));
+  session.Type("<esc>");
+  const std::optional<ExitStatus> status = session.WaitForExit(milliseconds(20000));
+  ASSERT_TRUE(status.has_value()) << "still running\n" << session.Dump();
+  EXPECT_TRUE(status->exited && status->code == 0);
+}
+
+TEST(Paste, AnEnterInsideAPasteActsAtItsPlace) {
+  TempFile output("stdout");
+  SessionOptions options;
+  options.standardOutput = output.Path();
+  PtySession session(options);
+  ASSERT_TRUE(WaitForEditor(session)) << session.Dump();
+  session.Paste("a%+b%\rc%");
+  ASSERT_TRUE(WaitForRow(session, 20, " Infix Notion = A% + B% :")) << session.Dump();
+  // The wait after the expression drops what came behind the Enter, as with typed keys; the
+  // key that ends it goes nowhere.
+  session.Type("<end>");
+  ASSERT_TRUE(WaitForField(session, "a%+b%", kFieldColumn)) << session.Dump();
+  EXPECT_EQ(output.Contents(), "\r\n\r\n! MOV   AX, A%\r\n! ADD   AX, B%\r\n");
+}
+
+}  // namespace
+}  // namespace exprasm::e2e
