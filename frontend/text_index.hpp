@@ -1,6 +1,6 @@
 // An exact-match index over a fixed list of short, distinct texts, built at compile time:
 // the position of the entry equal to a text, found with one multiplication and one compare.
-// The operator lookups and the generator's dispatch run it for every item of every line.
+// The tokenizer runs it once for every token of every line.
 #pragma once
 
 #include <array>

@@ -53,10 +53,18 @@ CharClass ClassOf(char c) {
   return kClassTable[static_cast<unsigned char>(c)];
 }
 
+// Emits the token [start, start + length) of the line: an operator as its row.
+void Emit(const OperatorTable& table, std::string_view ExprText, std::size_t start,
+          std::size_t length, TextList& Tokens) {
+  const int row = FindOperator(table, ExprText.substr(start, length));
+  Tokens.Append(row != 0 ? TextPiece::Operator(row) : TextPiece::Operand(start, length));
+}
+
 }  // namespace
 
-void Tokenize(std::string_view ExprText, TextList& Tokens) {
+void Tokenize(const OperatorTable& table, std::string_view ExprText, TextList& Tokens) {
   Tokens.Clear();
+  Tokens.Line = ExprText;
   bool InWord = false;
   std::size_t WordStart = 0;
   const std::size_t length = ExprText.size();
@@ -69,17 +77,17 @@ void Tokenize(std::string_view ExprText, TextList& Tokens) {
       continue;
     }
     // Every other class ends the word being collected.
-    if (InWord) Tokens.Append(ExprText.substr(WordStart, i - WordStart));
+    if (InWord) Emit(table, ExprText, WordStart, i - WordStart, Tokens);
     InWord = false;
     if (cls == CharClass::Single) {
-      Tokens.Append(ExprText.substr(i, 1));
+      Emit(table, ExprText, i, 1, Tokens);
     } else if (cls == CharClass::Relational) {
       // Any two relational characters form one token; a third starts the next one.
       if (i + 1 < length && ClassOf(ExprText[i + 1]) == CharClass::Relational) {
-        Tokens.Append(ExprText.substr(i, 2));
+        Emit(table, ExprText, i, 2, Tokens);
         ++i;
       } else {
-        Tokens.Append(ExprText.substr(i, 1));
+        Emit(table, ExprText, i, 1, Tokens);
       }
     }
   }

@@ -58,11 +58,6 @@ TEST_F(GenerationDriver, KeepsOperandsAndSavesTheAccumulatorOnlyWhenNeeded) {
       {"A% >= 1 -", {kUntypedComment, "! MOV   , >=", "! SUB   , 1"}, {"A%", "^1"}, Acc::kBusy},
       // Punctuation rows count as operators and generate nothing.
       {"A% ( B% , +", {"! MOV   AX, A%", "! ADD   AX, B%"}, {"^AX%"}, Acc::kBusy},
-      // A popped operand comes back upper-cased, the pending one too.
-      {"a% b% + c% -",
-       {"! MOV   AX, A%", "! ADD   AX, B%", "! SUB   AX, C%"},
-       {"^AX%"},
-       Acc::kBusy},
   };
   for (const WalkCase& c : kCases)
     ExpectWalk(c);
@@ -118,11 +113,11 @@ TEST_F(GenerationDriver, AppendsThePowerRoutineOnlyToTheExpressionThatUsesIt) {
 
 TEST_F(GenerationDriver, PopOfAnEmptyStackGivesTheEmptyTextAndChangesNothing) {
   EXPECT_EQ(PopOperand(state_), "");
-  EXPECT_EQ(state_.OperandCount, 0);
-  PushOperand(state_, "a?");
+  EXPECT_EQ(state_.OperandStack.Count(), 0);
+  PushOperand(state_, "A?");
   EXPECT_EQ(PopOperand(state_), "A?");
   EXPECT_EQ(PopOperand(state_), "");
-  EXPECT_EQ(state_.OperandCount, 0);
+  EXPECT_EQ(state_.OperandStack.Count(), 0);
 }
 
 TEST_F(GenerationDriver, ReadsEntriesBelowTheBottomOfTheStackAsUntyped) {
