@@ -2,6 +2,8 @@
 // walked: the tables, the generator state and the outputs, and the ways they write output.
 #pragma once
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,10 +32,54 @@ struct GeneratorContext {
 
 // Appends CR LF and then the parts, joined without separator, to OutputText: the one way
 // the code generator writes output.
+// Copies the `n` bytes of a line piece. The pieces are a few bytes each, so up to 16 bytes
+// are moved by two overlapping loads of one width, with no library call.
+inline char* CopyLinePiece(char* to, std::string_view piece) {
+  const char* from = piece.data();
+  const std::size_t n = piece.size();
+  if (n > 16) {
+    std::memcpy(to, from, n);
+  } else if (n >= 8) {
+    std::uint64_t head, tail;
+    std::memcpy(&head, from, 8);
+    std::memcpy(&tail, from + n - 8, 8);
+    std::memcpy(to, &head, 8);
+    std::memcpy(to + n - 8, &tail, 8);
+  } else if (n >= 4) {
+    std::uint32_t head, tail;
+    std::memcpy(&head, from, 4);
+    std::memcpy(&tail, from + n - 4, 4);
+    std::memcpy(to, &head, 4);
+    std::memcpy(to + n - 4, &tail, 4);
+  } else if (n >= 2) {
+    std::uint16_t head, tail;
+    std::memcpy(&head, from, 2);
+    std::memcpy(&tail, from + n - 2, 2);
+    std::memcpy(to, &head, 2);
+    std::memcpy(to + n - 2, &tail, 2);
+  } else if (n == 1) {
+    *to = *from;
+  }
+  return to + n;
+}
+
 template <typename... Parts>
 void EmitLine(GeneratorContext& ctx, const Parts&... parts) {
-  ctx.OutputText.append(kCrLf);
-  (ctx.OutputText.append(parts), ...);
+  const std::string_view pieces[] = {kCrLf, std::string_view(parts)...};
+  std::size_t length = 0;
+  for (std::string_view piece : pieces)
+    length += piece.size();
+  constexpr std::size_t kLineBuffer = 128;
+  if (length > kLineBuffer) {
+    for (std::string_view piece : pieces)
+      ctx.OutputText.append(piece);
+    return;
+  }
+  char line[kLineBuffer];
+  char* at = line;
+  for (std::string_view piece : pieces)
+    at = CopyLinePiece(at, piece);
+  ctx.OutputText.append(line, length);
 }
 
 // A message as a comment line of the generated text; it is also noted among the messages.

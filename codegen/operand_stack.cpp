@@ -37,30 +37,12 @@ constinit const AccMarkerTexts kAccMarkers;
 
 }  // namespace
 
-void PushOperand(GeneratorState& state, std::string_view text) {
-  state.OperandStack.Push(text);
-}
-
-std::string_view PopOperand(GeneratorState& state) {
-  if (state.OperandStack.Empty()) return {};
-  return state.OperandStack.Pop();
-}
-
-int EntryType(const GeneratorState& state, int depth) {
-  if (depth >= state.OperandStack.Count()) return kUntyped;
-  return TypeIndexOf(state.OperandStack.Peek(depth));
-}
-
 std::string_view AccMarker(int t, std::optional<char> AccTypeChar) {
   const std::size_t c =
       AccTypeChar ? static_cast<unsigned char>(*AccTypeChar) : AccMarkerTexts::kNoChar;
   const auto& text =
       kAccMarkers.ByType[static_cast<std::size_t>(t >= kUntyped && t <= kLong ? t : kUntyped)][c];
   return {text.Bytes.data(), text.Length};
-}
-
-void PushAccMarker(GeneratorState& state, int t) {
-  PushOperand(state, AccMarker(t, state.AccTypeChar));
 }
 
 void MarkAccumulatorLoaded(GeneratorState& state, std::string_view right) {

@@ -2,6 +2,7 @@
 // driver and the templates share, and the operand loads the templates have in common.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "codegen/generator_context.hpp"
@@ -11,20 +12,30 @@ namespace exprasm {
 
 // Puts `text` on top of OperandStack; it must outlive the generation (a piece of
 // ExprText or a fixed text).
-void PushOperand(GeneratorState& state, std::string_view text);
+inline void PushOperand(GeneratorState& state, std::string_view text) {
+  state.OperandStack.Push(text);
+}
 
 // Removes the top entry and returns it; the empty text when the stack is empty.
-std::string_view PopOperand(GeneratorState& state);
+inline std::string_view PopOperand(GeneratorState& state) {
+  if (state.OperandStack.Empty()) return {};
+  return state.OperandStack.Pop();
+}
 
 // The TypeIndex of the entry `depth` below the top (0 = top). An entry below the bottom
 // of the stack reads as untyped.
-int EntryType(const GeneratorState& state, int depth);
+inline int EntryType(const GeneratorState& state, int depth) {
+  if (depth >= state.OperandStack.Count()) return kUntyped;
+  return TypeIndexOf(state.OperandStack.Peek(depth));
+}
 
 // The AccMarker "^" + RegA(t) + AccTypeChar: the value is in the accumulator.
 std::string_view AccMarker(int t, std::optional<char> AccTypeChar);
 
 // Pushes the AccMarker of the accumulator's value of type t: the result is there.
-void PushAccMarker(GeneratorState& state, int t);
+inline void PushAccMarker(GeneratorState& state, int t) {
+  PushOperand(state, AccMarker(t, state.AccTypeChar));
+}
 
 // The accumulator has just been loaded for an operation whose right-hand operand is
 // `right`: it is busy, and its type is that of the last character of `right`.

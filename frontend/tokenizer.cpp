@@ -54,8 +54,8 @@ CharClass ClassOf(char c) {
 }
 
 // Emits the token [start, start + length) of the line: an operator as its row.
-void Emit(const OperatorTable& table, std::string_view ExprText, std::size_t start,
-          std::size_t length, TextList& Tokens) {
+inline void Emit(const OperatorTable& table, std::string_view ExprText, std::size_t start,
+                 std::size_t length, TextList& Tokens) {
   const int row = FindOperator(table, ExprText.substr(start, length));
   Tokens.Append(row != 0 ? TextPiece::Operator(row) : TextPiece::Operand(start, length));
 }
@@ -79,17 +79,15 @@ void Tokenize(const OperatorTable& table, std::string_view ExprText, TextList& T
     // Every other class ends the word being collected.
     if (InWord) Emit(table, ExprText, WordStart, i - WordStart, Tokens);
     InWord = false;
-    if (cls == CharClass::Single) {
-      Emit(table, ExprText, i, 1, Tokens);
-    } else if (cls == CharClass::Relational) {
-      // Any two relational characters form one token; a third starts the next one.
-      if (i + 1 < length && ClassOf(ExprText[i + 1]) == CharClass::Relational) {
-        Emit(table, ExprText, i, 2, Tokens);
-        ++i;
-      } else {
-        Emit(table, ExprText, i, 1, Tokens);
-      }
-    }
+    if (cls == CharClass::Blank) continue;
+    // A single character is a token by itself; any two relational characters form one
+    // token, and a third starts the next one.
+    const std::size_t size = cls == CharClass::Relational && i + 1 < length &&
+                                     ClassOf(ExprText[i + 1]) == CharClass::Relational
+                                 ? 2
+                                 : 1;
+    Emit(table, ExprText, i, size, Tokens);
+    i += size - 1;
   }
   // A word still being collected here is not emitted: the line always ends with ":".
 }
