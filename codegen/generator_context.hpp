@@ -63,9 +63,19 @@ inline char* CopyLinePiece(char* to, std::string_view piece) {
   return to + n;
 }
 
+// A piece of a line: a string literal (its bytes without the final NUL), or any text.
+// A literal's length is known at compile time, so that it costs no strlen.
+template <std::size_t N>
+constexpr std::string_view LinePiece(const char (&literal)[N]) {
+  return {literal, N - 1};
+}
+constexpr std::string_view LinePiece(std::string_view text) {
+  return text;
+}
+
 template <typename... Parts>
 void EmitLine(GeneratorContext& ctx, const Parts&... parts) {
-  const std::string_view pieces[] = {kCrLf, std::string_view(parts)...};
+  const std::string_view pieces[] = {kCrLf, LinePiece(parts)...};
   std::size_t length = 0;
   for (std::string_view piece : pieces)
     length += piece.size();

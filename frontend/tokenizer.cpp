@@ -65,21 +65,21 @@ inline void Emit(const OperatorTable& table, std::string_view ExprText, std::siz
 void Tokenize(const OperatorTable& table, std::string_view ExprText, TextList& Tokens) {
   Tokens.Clear();
   Tokens.Line = ExprText;
-  bool InWord = false;
-  std::size_t WordStart = 0;
   const std::size_t length = ExprText.size();
   for (std::size_t i = 0; i < length; ++i) {
-    const CharClass cls = ClassOf(ExprText[i]);
-    if (cls == CharClass::Other) continue;
+    CharClass cls = ClassOf(ExprText[i]);
     if (cls == CharClass::Word) {
-      if (!InWord) WordStart = i;
-      InWord = true;
-      continue;
+      // A word runs up to the next blank, single or relational character, which ends it.
+      const std::size_t WordStart = i;
+      do {
+        ++i;
+        cls = i < length ? ClassOf(ExprText[i]) : CharClass::Other;
+      } while (i < length && (cls == CharClass::Word || cls == CharClass::Other));
+      // A word still being collected at the end is not emitted: the line always ends with ":".
+      if (i == length) break;
+      Emit(table, ExprText, WordStart, i - WordStart, Tokens);
     }
-    // Every other class ends the word being collected.
-    if (InWord) Emit(table, ExprText, WordStart, i - WordStart, Tokens);
-    InWord = false;
-    if (cls == CharClass::Blank) continue;
+    if (cls == CharClass::Other || cls == CharClass::Blank) continue;
     // A single character is a token by itself; any two relational characters form one
     // token, and a third starts the next one.
     const std::size_t size = cls == CharClass::Relational && i + 1 < length &&
@@ -89,7 +89,6 @@ void Tokenize(const OperatorTable& table, std::string_view ExprText, TextList& T
     Emit(table, ExprText, i, size, Tokens);
     i += size - 1;
   }
-  // A word still being collected here is not emitted: the line always ends with ":".
 }
 
 }  // namespace exprasm
