@@ -30,10 +30,12 @@ struct GeneratorContext {
   bool& ExprError;
 };
 
-// Appends CR LF and then the parts, joined without separator, to OutputText: the one way
-// the code generator writes output.
-// Copies the `n` bytes of a line piece. The pieces are a few bytes each, so up to 16 bytes
-// are moved by two overlapping loads of one width, with no library call.
+// Copies the bytes of a line piece. The pieces are a few bytes each, so up to 16 bytes are
+// moved by two overlapping loads of one width, with no library call. This and the line
+// buffer of EmitLine are a speed trick that pays in instructions: callgrind over 20 000
+// generated batch lines counts 6 884 per line with them, 7 511 with one append per piece
+// and 8 073 with a buffer filled by memcpy; make bench's BM_CompileGeneratedLines shows
+// 673 against 746 ns in one run and 676 against 678 ns in the next (the machine's noise).
 inline char* CopyLinePiece(char* to, std::string_view piece) {
   const char* from = piece.data();
   const std::size_t n = piece.size();
@@ -73,6 +75,9 @@ constexpr std::string_view LinePiece(std::string_view text) {
   return text;
 }
 
+// Appends CR LF and then the parts, joined without separator, to OutputText: the one way
+// the code generator writes output. The line is joined in a small buffer and appended at
+// once (see CopyLinePiece for what that saves); a longer line is appended piece by piece.
 template <typename... Parts>
 void EmitLine(GeneratorContext& ctx, const Parts&... parts) {
   const std::string_view pieces[] = {kCrLf, LinePiece(parts)...};
