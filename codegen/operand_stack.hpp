@@ -2,8 +2,6 @@
 // driver and the templates share, and the operand loads the templates have in common.
 #pragma once
 
-#include <array>
-#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -31,40 +29,9 @@ inline int EntryType(const GeneratorState& state, int depth) {
   return TypeIndexOf(state.OperandStack.Peek(depth));
 }
 
-// Every AccMarker there can be, so that a marker is a fixed text like the operands' pieces:
-// "^" + RegA(t) + the type character, for t 0..3 and each byte, or no character after a
-// load from a missing operand. At most five bytes each.
-struct AccMarkerTexts {
-  static constexpr std::size_t kNoChar = 256;
-  struct Text {
-    std::array<char, 5> Bytes{};
-    std::size_t Length = 0;
-  };
-  std::array<std::array<Text, kNoChar + 1>, 4> ByType{};
-
-  constexpr AccMarkerTexts() {
-    for (std::size_t t = 0; t < ByType.size(); ++t) {
-      for (std::size_t c = 0; c <= kNoChar; ++c) {
-        Text& text = ByType[t][c];
-        text.Bytes[text.Length++] = '^';
-        for (char r : kTypedTables.RegA[t])
-          text.Bytes[text.Length++] = r;
-        if (c != kNoChar) text.Bytes[text.Length++] = static_cast<char>(c);
-      }
-    }
-  }
-};
-
-inline constexpr AccMarkerTexts kAccMarkers;
-
-// The AccMarker "^" + RegA(t) + AccTypeChar: the value is in the accumulator.
-inline std::string_view AccMarker(int t, std::optional<char> AccTypeChar) {
-  const std::size_t c =
-      AccTypeChar ? static_cast<unsigned char>(*AccTypeChar) : AccMarkerTexts::kNoChar;
-  const std::size_t type = static_cast<std::size_t>(t >= kUntyped && t <= kLong ? t : kUntyped);
-  const AccMarkerTexts::Text& text = kAccMarkers.ByType[type][c];
-  return {text.Bytes.data(), text.Length};
-}
+// The AccMarker "^" + RegA(t) + AccTypeChar: the value is in the accumulator. A fixed
+// text, like the operands' pieces.
+std::string_view AccMarker(int t, std::optional<char> AccTypeChar);
 
 // Pushes the AccMarker of the accumulator's value of type t: the result is there.
 inline void PushAccMarker(GeneratorState& state, int t) {
