@@ -56,6 +56,21 @@ TEST_F(GenerationDriver, KeepsOperandsAndSavesTheAccumulatorOnlyWhenNeeded) {
       {"A% 99% +", {"! MOV   AX, A%", "! ADD   AX, 99%"}, {"^AX%"}, Acc::kBusy},
       // ">=" is not a row of the operator table: it is an operand like any other word.
       {"A% >= 1 -", {kUntypedComment, "! MOV   , >=", "! SUB   , 1"}, {"A%", "^1"}, Acc::kBusy},
+      // A refused subtraction leaves C& pending; the save then frees the accumulator and
+      // the pending flag stays set: the two flags are not one state.
+      {"A% B% + C& - D% E%",
+       {"! MOV   AX, A%", "! ADD   AX, B%", "! PUSH  AX"},
+       {"^AX%", "PUSH EX%", "D%", "E%"},
+       Acc::kFreePending,
+       {kTypeMismatch}},
+      // ... and the next load makes it pending again: the subtraction after the addition
+      // takes the sum's marker as its right operand instead of moving the sum aside.
+      {"A% B% + C& - D% E% + -",
+       {"! MOV   AX, A%", "! ADD   AX, B%", "! PUSH  AX", "! MOV   AX, D%", "! ADD   AX, E%",
+        "! SUB   AX, ^AX%"},
+       {"^AX%", "^AX%"},
+       Acc::kBusy,
+       {kTypeMismatch}},
       // Punctuation rows count as operators and generate nothing.
       {"A% ( B% , +", {"! MOV   AX, A%", "! ADD   AX, B%"}, {"^AX%"}, Acc::kBusy},
   };
