@@ -13,18 +13,18 @@ void EmitCompareOp(GeneratorContext& ctx, std::string_view SetText) {
   const int tR = EntryType(state, 0);
   const int tL = EntryType(state, 1);
   if (tR != tL) {
-    EmitMessage(ctx, kMismatchShown);
+    EmitPlainMessage(ctx, Message::kTypeMismatch);
     return;
   }
   if (tR == kString) return;
-  if (tR == kUntyped) EmitMessage(ctx, kUntypedLine);
+  if (tR == kUntyped) EmitPlainMessage(ctx, Message::kUntyped);
   const int t = tR;
 
-  const std::string& R = PopOperand(state);
-  const std::string& L = PopOperand(state);
+  const std::string_view R = PopOperand(state);
+  const std::string_view L = PopOperand(state);
 
   std::string_view source;
-  if (state.AccBusy == 1 && state.PendingOperand == 0 && SetText == "! SETE " &&
+  if (state.AccBusy && !state.PendingOperand && SetText == "! SETE " &&
       L != Typed(types.PushPattern, t)) {
     // Equality does not depend on the order: compare the accumulator with L in place.
     source = L;
@@ -37,7 +37,7 @@ void EmitCompareOp(GeneratorContext& ctx, std::string_view SetText) {
   EmitLine(ctx, SetText, " AL");
   if (t == kInteger) EmitLine(ctx, "! MOV   AH, 0");
   if (t == kLong) EmitLine(ctx, "! MOVZX EAX, AL");
-  PushAccMarker(ctx, t);
+  PushAccMarker(state, t);
 }
 
 }  // namespace exprasm

@@ -1,22 +1,30 @@
-// The messages of the operator templates, each as the program writes it: spelling, spaces
-// and the leading "'" (a comment line of the generated text) are the program's format.
+// The messages of the operator templates, one row each, as the generated text carries them:
+// spelling, spaces and the leading "'" (a comment line) are the program's format.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace exprasm {
 
-inline constexpr std::string_view kMismatchShown = "Error !:Varables must be of the same type";
-inline constexpr std::string_view kMismatchComment = "'Error !:Varables must be of the same type";
-inline constexpr std::string_view kUntypedLine = "Must have type character at end of varable !";
-inline constexpr std::string_view kUntypedComment = "'Must have type character at end of varable !";
-inline constexpr std::string_view kNotNumericComment = "'Must be a Numeric Varable !";
-inline constexpr std::string_view kNotNumericErrorComment = "'Error ! Must be a Numeric Varable.";
+enum class Message : std::uint8_t { kTypeMismatch, kUntyped, kNotNumeric, kNotNumericError };
 
-// The text of a message as it is named to the user outside the generated text: without the
-// comment mark.
-constexpr std::string_view MessageText(std::string_view message) {
-  return message.starts_with('\'') ? message.substr(1) : message;
+inline constexpr std::string_view kMessageTexts[] = {
+    "'Error !:Varables must be of the same type",     // kTypeMismatch
+    "'Must have type character at end of varable !",  // kUntyped
+    "'Must be a Numeric Varable !",                   // kNotNumeric
+    "'Error ! Must be a Numeric Varable.",            // kNotNumericError
+};
+
+// The message as a comment line of the generated text.
+constexpr std::string_view CommentText(Message message) {
+  return kMessageTexts[static_cast<std::size_t>(message)];
+}
+// The message without its comment mark: on the screen, in the comparison template's lines,
+// and as it is named to the user outside the generated text.
+constexpr std::string_view MessageText(Message message) {
+  return CommentText(message).substr(1);
 }
 
 }  // namespace exprasm

@@ -10,34 +10,34 @@ void EmitPowerOp(GeneratorContext& ctx) {
 
   int tR = EntryType(state, 0);
   int tL = EntryType(state, 1);
-  if (state.AccBusy == 1) {
+  if (state.AccBusy) {
     // The accumulator's type stands for both operands.
     tR = state.AccType;
     tL = state.AccType;
   }
   if (tR != tL) {
-    EmitMessage(ctx, kMismatchComment);
+    EmitMessage(ctx, Message::kTypeMismatch);
     return;
   }
   if (tR == kString) {
-    EmitMessage(ctx, kNotNumericComment);
+    EmitMessage(ctx, Message::kNotNumeric);
     return;
   }
-  if (tR == kUntyped) EmitMessage(ctx, kUntypedComment);
+  if (tR == kUntyped) EmitMessage(ctx, Message::kUntyped);
   const int t = tR;
 
-  const std::string& marker = Typed(types.PushPattern, t);
-  const std::string& stackRegA = Typed(types.StackRegA, t);
-  const std::string& R = PopOperand(state);
-  const std::string& L = PopOperand(state);
+  const std::string_view marker = Typed(types.PushPattern, t);
+  const std::string_view stackRegA = Typed(types.StackRegA, t);
+  const std::string_view R = PopOperand(state);
+  const std::string_view L = PopOperand(state);
 
   // The right-hand operand goes on the machine stack before the left-hand one, unless
   // one of them is already there (its StackedMarker).
-  if (state.AccBusy == 1 && state.PendingOperand == 1) {
+  if (state.AccBusy && state.PendingOperand) {
     if (R != marker) EmitLine(ctx, "! PUSH  ", R);
     EmitLine(ctx, "! PUSH  ", stackRegA);
-    state.PendingOperand = 0;
-  } else if (state.AccBusy == 1) {
+    state.PendingOperand = false;
+  } else if (state.AccBusy) {
     EmitLine(ctx, "! PUSH  ", stackRegA);
     if (L != marker) EmitLine(ctx, "! PUSH  ", L);
   } else {
@@ -48,7 +48,7 @@ void EmitPowerOp(GeneratorContext& ctx) {
 
   EmitLine(ctx, "! CALL  ", Typed(types.PowerRoutine, t));
   state.PowerType = t;
-  PushAccMarker(ctx, t);
+  PushAccMarker(state, t);
 }
 
 }  // namespace exprasm

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "codegen/generator_context.hpp"
+#include "codegen/operand_stack.hpp"
 
 namespace exprasm {
 
@@ -18,19 +19,5 @@ void EmitCompareOp(GeneratorContext& ctx, std::string_view SetText);
 void EmitUnaryOp(GeneratorContext& ctx, std::string_view OpText);
 // "ABS": compare, jump over a negation, and a label numbered for the whole run.
 void EmitAbsOp(GeneratorContext& ctx);
-
-// The common start of the one-operand templates: decides the type t (the accumulator's
-// while it is busy), reports an untyped operand, and brings the operand into the
-// accumulator unless it is there. False, after its message, for a string operand:
-// then nothing was popped.
-bool LoadSingleOperand(GeneratorContext& ctx, int& t);
-
-// The common load of the two-operand templates, after the operands `left` and `right` of
-// type t were popped: brings the left value into the accumulator (pending: it is there
-// already; busy: the accumulator holds the right value, which moves to the second
-// register; free: from a named operand or the machine stack) and gives the text that names
-// the right value in the operation line.
-std::string_view LoadTwoOperands(GeneratorContext& ctx, int t, const std::string& left,
-                                 const std::string& right);
 
 }  // namespace exprasm

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <array>
-#include <string>
 #include <string_view>
 
 namespace exprasm {
@@ -16,13 +15,26 @@ inline constexpr int kLong = 3;
 inline constexpr int kString = 4;
 
 // Entries 0..3 of each table; entry 0 (untyped) is the empty text.
-using TypedTable = std::array<std::string, 4>;
+using TypedTable = std::array<std::string_view, 4>;
 
 struct TypedTables {
   TypedTable RegA, RegB, StackRegA, StackRegB, SignExtendOp, PowerRoutine, PushPattern;
 };
 
-// Fills entries 1..3 of the seven tables; entry 0 stays empty.
+// The tables' contents, one row per table: entries 1 (byte), 2 (integer), 3 (long).
+// The PushPattern texts are stack markers, never emitted; "PUSH EX%" is such a marker like
+// the others, and each ends with its type character so that TypeIndexOf reads it.
+inline constexpr TypedTables kTypedTables = {
+    .RegA = {"", "AL", "AX", "EAX"},
+    .RegB = {"", "BL", "BX", "EBX"},
+    .StackRegA = {"", "AX", "AX", "EAX"},
+    .StackRegB = {"", "BX", "BX", "EBX"},
+    .SignExtendOp = {"", "! CBW", "! CWD", "! CDQ"},
+    .PowerRoutine = {"", "ByteExp", "IntegerExp", "LongExp"},
+    .PushPattern = {"", "PUSH AX?", "PUSH EX%", "PUSH EAX&"},
+};
+
+// Fills entries 0..3 of the seven tables; entry 0 is empty.
 void InitTypedTables(TypedTables& tables);
 
 // The type characters; the 1-based position of a character here is its TypeIndex.
@@ -38,7 +50,7 @@ inline constexpr std::array<unsigned char, 256> kTypeIndexOfChar = [] {
 
 // The 1-based position of the last character of `text` in "?%&$", else 0.
 // The empty text gives 1: its last-character text is empty, and an empty text is found
-// at the first position of "?%&$". Inline, since every operand's type is read this way.
+// at the first position of "?%&$".
 inline int TypeIndexOf(std::string_view text) {
   if (text.empty()) return kByte;
   return kTypeIndexOfChar[static_cast<unsigned char>(text.back())];

@@ -3,70 +3,65 @@
 // and the prefix operators. The ":" that ends every line flushes the stack.
 #include "frontend/reverse_polish.hpp"
 
-#include <iterator>
-#include <string_view>
-
-#include "frontend/text_index.hpp"
+#include <array>
 
 namespace exprasm {
 
 namespace {
+
+// The rows the conversion's fixed rules name.
+constexpr int kOpenRow = BuiltInRowOf("(");
+constexpr int kCloseRow = BuiltInRowOf(")");
+constexpr int kMinusRow = BuiltInRowOf("-");
+constexpr int kUnaryMinusRow = BuiltInRowOf("-%");
+constexpr int kCommaRow = BuiltInRowOf(",");
+static_assert(kOpenRow != 0 && kCloseRow != 0 && kMinusRow != 0 && kUnaryMinusRow != 0 &&
+                  kCommaRow != 0,
+              "the fixed rules name rows of the operator table");
 
 // Operators that wait on the stack for their operand instead of popping anything first.
 constexpr std::string_view kPrefixOperators[] = {
     "NOT", "SIN", "COS", "TAN", "SQR", "EXP2", "EXP10", "LOG", "LOG2", "LOG10", "ABS", "-%",
 };
 
-constexpr TextIndex<std::size(kPrefixOperators)> kPrefixIndex(kPrefixOperators);
+// Whether each row (index = row) is a prefix operator.
+constexpr auto kIsPrefixRow = [] {
+  std::array<bool, kOperatorRowCount + 1> isPrefix{};
+  for (std::string_view text : kPrefixOperators)
+    isPrefix[static_cast<std::size_t>(BuiltInRowOf(text))] = true;
+  return isPrefix;
+}();
 
-bool IsPrefixOperator(std::string_view text) {
-  return kPrefixIndex.Find(text) != 0;
+constexpr bool EveryPrefixOperatorIsARow() {
+  for (std::string_view text : kPrefixOperators) {
+    if (BuiltInRowOf(text) == 0) return false;
+  }
+  return true;
 }
+static_assert(EveryPrefixOperatorIsARow(), "the prefix list names rows of the operator table");
 
-// The operations on OperatorStack. Entries above StackCount are kept so that a later
-// push reuses their storage. The precedence of each entry is noted when it is pushed
-// (for the lower kNotedDepth entries), so that the comparisons with the top of the stack
-// need no lookup; deeper entries are looked up.
+// The operations on OperatorStack.
 struct StackOps {
-  static constexpr int kNotedDepth = 64;
-
   const OperatorTable& table;
   RpnState& state;
   std::string& OutputText;
-  int notedPrecedence[kNotedDepth] = {};
 
-  void PushOperator(std::string_view text, int precedence) {
-    if (state.StackCount < kNotedDepth) notedPrecedence[state.StackCount] = precedence;
-    const auto slot = static_cast<std::size_t>(state.StackCount);
-    if (slot < state.OperatorStack.size()) {
-      // `text` is a token or a literal, never an entry of this stack.
-      StoreText(state.OperatorStack[slot], text);
-    } else {
-      state.OperatorStack.emplace_back(text);
-    }
-    ++state.StackCount;
-  }
+  void PushOperator(TextPiece op) { state.OperatorStack.Push(op); }
 
-  // The popped text; it stays valid until the next push. An empty stack reports the
-  // unmatched ")" and gives the empty text.
-  std::string_view PopOperator() {
-    if (state.StackCount == 0) {
+  // An empty stack reports the unmatched ")" and gives the empty text, row 1.
+  TextPiece PopOperator() {
+    if (state.OperatorStack.Empty()) {
       OutputText += kRpnErrorLine;
       state.RpnFailed = true;
-      return {};
+      return TextPiece::Operator(BuiltInRowOf(""));
     }
-    --state.StackCount;
-    return state.OperatorStack[static_cast<std::size_t>(state.StackCount)];
+    return state.OperatorStack.Pop();
   }
 
-  std::string_view Top() const {
-    return state.OperatorStack[static_cast<std::size_t>(state.StackCount - 1)];
-  }
+  int PrecedenceOf(TextPiece op) const { return table.Row(op.Row()).OpPrecedence; }
 
   int TopPrecedence() const {
-    if (state.StackCount == 0) return -1;
-    if (state.StackCount <= kNotedDepth) return notedPrecedence[state.StackCount - 1];
-    return OperatorPrecedence(table, Top());
+    return state.OperatorStack.Empty() ? -1 : PrecedenceOf(state.OperatorStack.Peek());
   }
 };
 
@@ -75,52 +70,48 @@ struct StackOps {
 void ConvertToRpn(const OperatorTable& table, const TextList& Tokens, TextList& RpnItems,
                   RpnState& state, std::string& OutputText) {
   StackOps stack{table, state, OutputText};
-  state.StackCount = 0;
+  state.OperatorStack.Clear();
   state.RpnFailed = false;
   RpnItems.Clear();
+  RpnItems.Line = Tokens.Line;
 
   const int TokenCount = Tokens.Count;
-  const int unaryMinusPrecedence = OperatorPrecedence(table, "-%");
-  // Whether token j - 1 is an operator: every token is looked up once, here.
-  bool previousIsOperator = false;
   for (int j = 1; j <= TokenCount; ++j) {
-    // A view of the token; renaming a minus never changes Tokens.
-    std::string_view T = Tokens.At(j);
-    const bool afterOperator = previousIsOperator;
-    const int row = FindOperator(table, T);
-    previousIsOperator = row != 0;
-    if (!previousIsOperator) {
+    // A copy of the token; renaming a minus never changes Tokens.
+    const TextPiece T = Tokens.Entries[static_cast<std::size_t>(j - 1)];
+    if (!T.IsOperator()) {
       RpnItems.Append(T);
       continue;
     }
-    const int precedence = table.OpPrecedence[static_cast<std::size_t>(row)];
-    if (T == "(") {
-      stack.PushOperator(T, precedence);
+    const int row = T.Row();
+    if (row == kOpenRow) {
+      stack.PushOperator(T);
       continue;
     }
-    if (T == ")") {
-      while (state.StackCount > 0 && stack.Top() != "(") {
+    if (row == kCloseRow) {
+      while (!state.OperatorStack.Empty() && state.OperatorStack.Peek().Row() != kOpenRow) {
         RpnItems.Append(stack.PopOperator());
       }
       stack.PopOperator();  // drops the "(", or reports that there was none
       continue;
     }
     // A minus after an operand or after ")" takes two operands; any other minus is unary.
-    const bool binaryMinus = T == "-" && j > 1 && (!afterOperator || Tokens.At(j - 1) == ")");
-    if (!binaryMinus) {
-      if (T == "-") {
-        stack.PushOperator("-%", unaryMinusPrecedence);
+    if (row == kMinusRow) {
+      const TextPiece previous = j > 1 ? Tokens.Entries[static_cast<std::size_t>(j - 2)] : T;
+      const bool binaryMinus = j > 1 && (!previous.IsOperator() || previous.Row() == kCloseRow);
+      if (!binaryMinus) {
+        stack.PushOperator(TextPiece::Operator(kUnaryMinusRow));
         continue;
       }
-      if (IsPrefixOperator(T)) {
-        stack.PushOperator(T, precedence);
-        continue;
-      }
+    } else if (kIsPrefixRow[static_cast<std::size_t>(row)]) {
+      stack.PushOperator(T);
+      continue;
     }
+    const int precedence = stack.PrecedenceOf(T);
     while (stack.TopPrecedence() >= precedence) {
       RpnItems.Append(stack.PopOperator());
     }
-    if (T != ",") stack.PushOperator(T, precedence);
+    if (row != kCommaRow) stack.PushOperator(T);
   }
   // No final emptying: the ":" of the line has already flushed the stack and stays on it.
 }

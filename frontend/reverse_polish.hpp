@@ -4,8 +4,9 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "codegen/stack.hpp"
+#include "codegen/text_piece.hpp"
 #include "frontend/operator_table.hpp"
 #include "frontend/text_list.hpp"
 
@@ -13,8 +14,7 @@ namespace exprasm {
 
 // The conversion's own storage; it lives for the whole run and is reset by every call.
 struct RpnState {
-  std::vector<std::string> OperatorStack;
-  int StackCount = 0;
+  Stack<TextPiece> OperatorStack;  // operator rows; its count is the StackCount
   // Set when a ")" met no matching "("; the generator reads it.
   bool RpnFailed = false;
 };
@@ -22,8 +22,8 @@ struct RpnState {
 // The line an unmatched ")" appends to the generated text.
 inline constexpr std::string_view kRpnErrorLine = "\r\nError in Expression";
 
-// Clears `RpnItems` and fills it from `Tokens`. An unmatched ")" appends CR LF and
-// "Error in Expression" to `OutputText` and sets `state.RpnFailed`.
+// Clears `RpnItems` and fills it from `Tokens`, whose line it shares. An unmatched ")"
+// appends CR LF and "Error in Expression" to `OutputText` and sets `state.RpnFailed`.
 void ConvertToRpn(const OperatorTable& table, const TextList& Tokens, TextList& RpnItems,
                   RpnState& state, std::string& OutputText);
 

@@ -1,15 +1,51 @@
 // The one-line compiler: the edited line goes through upper-casing, the end mark ":",
 // Tokenize, ConvertToRpn and GenerateCode, over state that the caller keeps and that
-// is reset here for every expression, so that its storage is reused.
+// is reset here for every expression, so that its storage is reused. The front end's
+// operator rows and the generator's dispatch table meet here, the one place that sees both.
 #include "shell/compile_expression.hpp"
 
+#include <array>
+
+#include "codegen/generator.hpp"
 #include "frontend/tokenizer.hpp"
 
 namespace exprasm {
 
+namespace {
+
+constexpr bool EveryDispatchItemIsARow() {
+  for (const DispatchRow& row : kDispatchTable) {
+    if (BuiltInRowOf(row.Item) == 0) return false;
+  }
+  return true;
+}
+static_assert(EveryDispatchItemIsARow(), "the dispatch table names rows of the operator table");
+static_assert(kOperatorRows[BuiltInRowOf("") - 1].OpArity != 2,
+              "the item after the last one reads as the empty text, which combines nothing");
+
+// Entry r: the third value of row r and the first dispatch row with its text; entry 0
+// stands for an operand.
+constexpr auto kOperatorCodesByRow = [] {
+  std::array<OperatorCode, kOperatorRowCount + 1> codes{};
+  for (int row = 1; row <= kOperatorRowCount; ++row) {
+    OperatorCode& code = codes[static_cast<std::size_t>(row)];
+    code.OpArity = static_cast<std::int8_t>(kOperatorRows[row - 1].OpArity);
+    for (const DispatchRow& dispatch : kDispatchTable) {
+      if (dispatch.Item == kOperatorRows[row - 1].OpToken) {
+        code.Dispatch = &dispatch;
+        break;
+      }
+    }
+  }
+  return codes;
+}();
+
+}  // namespace
+
 void LoadCompilerTables(CompilerTables& tables) {
   InitTypedTables(tables.Types);
   if (!tables.Operators.Loaded) LoadOperatorTable(tables.Operators);
+  tables.Codes = {kOperatorCodesByRow, BuiltInRowOf("")};
 }
 
 void CompileExpression(const CompilerTables& tables, std::string_view line, CompilerState& state) {
@@ -17,19 +53,19 @@ void CompileExpression(const CompilerTables& tables, std::string_view line, Comp
   state.ExprError = false;
   state.ScreenMessages.clear();
   state.Messages.clear();
-  state.Tokens.Clear();
-  state.RpnItems.Clear();
 
   UpperCase(line, state.ExprText);
   state.ExprText.push_back(':');  // the end mark of the expression for the front end
 
-  Tokenize(state.ExprText, state.Tokens);
+  Tokenize(tables.Operators, state.ExprText, state.Tokens);
   ConvertToRpn(tables.Operators, state.Tokens, state.RpnItems, state.Rpn, state.OutputText);
   // So far the text holds only the conversion's lines, one per unmatched ")".
   for (std::size_t at = 0; at < state.OutputText.size(); at += kRpnErrorLine.size())
     state.Messages.push_back(kRpnErrorLine.substr(2));
-  GenerateCode(tables.Operators, tables.Types, state.RpnItems, state.Rpn.RpnFailed, state.Generator,
-               state.OutputText, state.ExprError, state.ScreenMessages, state.Messages);
+
+  GeneratorContext ctx{tables.Types,         tables.Codes,   state.Generator,     state.OutputText,
+                       state.ScreenMessages, state.Messages, state.Rpn.RpnFailed, state.ExprError};
+  GenerateCode(ctx, state.ExprText, state.RpnItems.Pieces());
 }
 
 }  // namespace exprasm

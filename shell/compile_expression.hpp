@@ -7,7 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "codegen/generator.hpp"
+#include "codegen/dispatch_table.hpp"
+#include "codegen/generator_state.hpp"
 #include "codegen/type_model.hpp"
 #include "frontend/operator_table.hpp"
 #include "frontend/reverse_polish.hpp"
@@ -20,6 +21,8 @@ namespace exprasm {
 struct CompilerTables {
   OperatorTable Operators;
   TypedTables Types;
+  // The generator's view of the operator table, joined from both at compile time.
+  OperatorCodes Codes;
 };
 
 // Initialises the typed tables, then loads the operator table unless it is loaded.
@@ -27,8 +30,12 @@ void LoadCompilerTables(CompilerTables& tables);
 
 // Everything one expression produces, plus the generator state that lasts for the
 // run. Owned by the caller and reused for every expression, so that its storage is
-// reused too.
+// reused too. Tokens and RpnItems are pieces of ExprText, so the state is not copied.
 struct CompilerState {
+  CompilerState() = default;
+  CompilerState(const CompilerState&) = delete;
+  CompilerState& operator=(const CompilerState&) = delete;
+
   std::string ExprText;
   TextList Tokens;
   TextList RpnItems;

@@ -7,11 +7,11 @@
 #include <string>
 #include <string_view>
 
-#include "shell/compile_expression.hpp"
 #include "platform/clipboard_service.hpp"
 #include "platform/console.hpp"
 #include "platform/keyboard.hpp"
 #include "platform/standard_output.hpp"
+#include "shell/compile_expression.hpp"
 
 namespace exprasm {
 

@@ -11,6 +11,8 @@
 
 #include "codegen/generator.hpp"
 #include "codegen/generator_context.hpp"
+#include "codegen/operand_stack.hpp"
+#include "shell/compile_expression.hpp"
 #include "tests/support/list_text.hpp"
 
 namespace exprasm::testing {
@@ -66,10 +68,7 @@ struct WalkCase {
 
 class GeneratorTest : public ::testing::Test {
  protected:
-  GeneratorTest() {
-    InitTypedTables(tables_.Types);
-    LoadOperatorTable(tables_.Operators);
-  }
+  GeneratorTest() { LoadCompilerTables(tables_); }
 
   // One generation, as the driver of an expression runs it: fresh outputs, the
   // generator state kept from the previous walk.
@@ -78,12 +77,14 @@ class GeneratorTest : public ::testing::Test {
     screen_.clear();
     messages_.clear();
     exprError_ = false;
-    GenerateCode(tables_.Operators, tables_.Types, ListOf(items), RpnFailed, state_, output_,
-                 exprError_, screen_, messages_);
+    const TextList RpnItems = ListOf(items);
+    GeneratorContext ctx = Context(RpnFailed);
+    GenerateCode(ctx, RpnItems.Line, RpnItems.Pieces());
   }
 
   std::vector<std::string> Stack() const {
-    return {state_.OperandStack.begin(), state_.OperandStack.begin() + state_.OperandCount};
+    const std::vector<std::string_view>& entries = state_.OperandStack.Entries;
+    return {entries.begin(), entries.end()};
   }
 
   // Walks the case's items from a fresh generator state and checks all it leaves.
@@ -101,20 +102,20 @@ class GeneratorTest : public ::testing::Test {
 
   // A context over the fixture's state, for calling a template directly on a stack
   // prepared by the test.
-  GeneratorContext Context() {
-    return {tables_.Operators, tables_.Types, state_, output_,
-            screen_,           messages_,     false,  exprError_};
+  GeneratorContext Context(bool RpnFailed = false) {
+    return {tables_.Types, tables_.Codes, state_,    output_,
+            screen_,       messages_,     RpnFailed, exprError_};
   }
+  // The entries are views, so the fixture keeps their texts.
   void SetStack(const std::vector<std::string>& entries) {
     state_ = GeneratorState{};
-    for (const std::string& entry : entries)
+    stackTexts_ = entries;
+    for (const std::string& entry : stackTexts_)
       PushOperand(state_, entry);
   }
 
-  struct {
-    OperatorTable Operators;
-    TypedTables Types;
-  } tables_;
+  CompilerTables tables_;
+  std::vector<std::string> stackTexts_;
   GeneratorState state_;
   std::string output_;
   bool exprError_ = false;

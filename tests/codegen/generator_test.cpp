@@ -56,13 +56,23 @@ TEST_F(GenerationDriver, KeepsOperandsAndSavesTheAccumulatorOnlyWhenNeeded) {
       {"A% 99% +", {"! MOV   AX, A%", "! ADD   AX, 99%"}, {"^AX%"}, Acc::kBusy},
       // ">=" is not a row of the operator table: it is an operand like any other word.
       {"A% >= 1 -", {kUntypedComment, "! MOV   , >=", "! SUB   , 1"}, {"A%", "^1"}, Acc::kBusy},
+      // A refused subtraction leaves C& pending; the save then frees the accumulator and
+      // the pending flag stays set: the two flags are not one state.
+      {"A% B% + C& - D% E%",
+       {"! MOV   AX, A%", "! ADD   AX, B%", "! PUSH  AX"},
+       {"^AX%", "PUSH EX%", "D%", "E%"},
+       Acc::kFreePending,
+       {kTypeMismatch}},
+      // ... and the next load makes it pending again: the subtraction after the addition
+      // takes the sum's marker as its right operand instead of moving the sum aside.
+      {"A% B% + C& - D% E% + -",
+       {"! MOV   AX, A%", "! ADD   AX, B%", "! PUSH  AX", "! MOV   AX, D%", "! ADD   AX, E%",
+        "! SUB   AX, ^AX%"},
+       {"^AX%", "^AX%"},
+       Acc::kBusy,
+       {kTypeMismatch}},
       // Punctuation rows count as operators and generate nothing.
       {"A% ( B% , +", {"! MOV   AX, A%", "! ADD   AX, B%"}, {"^AX%"}, Acc::kBusy},
-      // A popped operand comes back upper-cased, the pending one too.
-      {"a% b% + c% -",
-       {"! MOV   AX, A%", "! ADD   AX, B%", "! SUB   AX, C%"},
-       {"^AX%"},
-       Acc::kBusy},
   };
   for (const WalkCase& c : kCases)
     ExpectWalk(c);
@@ -118,11 +128,11 @@ TEST_F(GenerationDriver, AppendsThePowerRoutineOnlyToTheExpressionThatUsesIt) {
 
 TEST_F(GenerationDriver, PopOfAnEmptyStackGivesTheEmptyTextAndChangesNothing) {
   EXPECT_EQ(PopOperand(state_), "");
-  EXPECT_EQ(state_.OperandCount, 0);
-  PushOperand(state_, "a?");
+  EXPECT_EQ(state_.OperandStack.Count(), 0);
+  PushOperand(state_, "A?");
   EXPECT_EQ(PopOperand(state_), "A?");
   EXPECT_EQ(PopOperand(state_), "");
-  EXPECT_EQ(state_.OperandCount, 0);
+  EXPECT_EQ(state_.OperandStack.Count(), 0);
 }
 
 TEST_F(GenerationDriver, ReadsEntriesBelowTheBottomOfTheStackAsUntyped) {

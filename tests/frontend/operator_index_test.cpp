@@ -14,7 +14,7 @@ namespace {
 // The lookup as the table defines it: the first row 1..OpCount with an equal text.
 int SearchRows(const OperatorTable& table, std::string_view text) {
   for (int row = 1; row <= table.OpCount; ++row) {
-    if (table.OpToken[static_cast<std::size_t>(row)] == text) return row;
+    if (table.Row(row).OpToken == text) return row;
   }
   return 0;
 }
@@ -27,7 +27,7 @@ std::vector<std::string> NearMisses(const OperatorTable& table) {
       texts.push_back({static_cast<char>(c), static_cast<char>(d)});
   }
   for (int row = 1; row <= table.OpCount; ++row) {
-    const std::string& token = table.OpToken[static_cast<std::size_t>(row)];
+    const std::string token(table.Row(row).OpToken);
     for (std::size_t i = 0; i < token.size(); ++i) {
       std::string dropped = token;
       dropped.erase(i, 1);
@@ -56,7 +56,7 @@ class OperatorIndexTest : public ::testing::Test {
 
 TEST_F(OperatorIndexTest, EveryRowIsFoundAtItsOwnRow) {
   for (int row = 1; row <= table.OpCount; ++row) {
-    const std::string& token = table.OpToken[static_cast<std::size_t>(row)];
+    const std::string token(table.Row(row).OpToken);
     EXPECT_EQ(FindOperator(table, token), row) << "\"" << token << "\"";
     EXPECT_EQ(FindOperator(table, token), SearchRows(table, token)) << "\"" << token << "\"";
   }
@@ -69,10 +69,8 @@ TEST_F(OperatorIndexTest, NearMissesAnswerAsTheRowSearchDoes) {
     found += row != 0 ? 1 : 0;
     ASSERT_EQ(FindOperator(table, text), row) << "\"" << text << "\"";
     ASSERT_EQ(IsOperator(table, text), row != 0) << "\"" << text << "\"";
-    ASSERT_EQ(OperatorPrecedence(table, text),
-              row == 0 ? -1 : table.OpPrecedence[static_cast<std::size_t>(row)]);
-    ASSERT_EQ(OperatorArity(table, text),
-              row == 0 ? 0 : table.OpArity[static_cast<std::size_t>(row)]);
+    ASSERT_EQ(OperatorPrecedence(table, text), row == 0 ? -1 : table.Row(row).OpPrecedence);
+    ASSERT_EQ(OperatorArity(table, text), row == 0 ? 0 : table.Row(row).OpArity);
   }
   // The near misses include the texts themselves (a byte changed to itself), so some hit.
   EXPECT_GT(found, table.OpCount);

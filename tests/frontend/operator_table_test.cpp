@@ -32,15 +32,12 @@ const Row kRows[] = {
 TEST_F(OperatorTableTest, LoadsTheThirtyTwoRowsInOrderFromEntryOne) {
   EXPECT_TRUE(table.Loaded);
   ASSERT_EQ(table.OpCount, 32);
-  ASSERT_EQ(table.OpToken.size(), 33u);
-  ASSERT_EQ(table.OpPrecedence.size(), 33u);
-  ASSERT_EQ(table.OpArity.size(), 33u);
-  EXPECT_EQ(table.OpToken[0], "") << "entry 0 is unused";
+  ASSERT_EQ(table.Rows.size(), 32u);
   for (int r = 1; r <= 32; ++r) {
     const Row& row = kRows[r - 1];
-    EXPECT_EQ(table.OpToken[r], row.token) << "row " << r;
-    EXPECT_EQ(table.OpPrecedence[r], row.precedence) << "row " << r;
-    EXPECT_EQ(table.OpArity[r], row.arity) << "row " << r;
+    EXPECT_EQ(table.Row(r).OpToken, row.token) << "row " << r;
+    EXPECT_EQ(table.Row(r).OpPrecedence, row.precedence) << "row " << r;
+    EXPECT_EQ(table.Row(r).OpArity, row.arity) << "row " << r;
     EXPECT_EQ(FindOperator(table, row.token), r) << "texts are distinct: row " << r;
   }
 }
@@ -48,8 +45,8 @@ TEST_F(OperatorTableTest, LoadsTheThirtyTwoRowsInOrderFromEntryOne) {
 TEST_F(OperatorTableTest, LoadingAgainGivesTheSameTable) {
   LoadOperatorTable(table);
   ASSERT_EQ(table.OpCount, 32);
-  ASSERT_EQ(table.OpToken.size(), 33u);
-  EXPECT_EQ(table.OpToken[32], "99");
+  ASSERT_EQ(table.Rows.size(), 32u);
+  EXPECT_EQ(table.Row(32).OpToken, "99");
   EXPECT_EQ(FindOperator(table, "ABS"), 31);
 }
 

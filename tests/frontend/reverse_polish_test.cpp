@@ -148,7 +148,7 @@ TEST_F(ReversePolishTest, UnmatchedClosingParenthesisAppendsOneLineEach) {
     for (int i = 0; i < c.errorLines; ++i)
       expected += kErrorLine;
     EXPECT_EQ(OutputText, expected);
-    EXPECT_EQ(state.StackCount, 1) << "only the final \":\" stays on the stack";
+    EXPECT_EQ(state.OperatorStack.Count(), 1) << "only the final \":\" stays on the stack";
   }
 }
 
@@ -211,7 +211,7 @@ TEST_F(ReversePolishTest, ConvertingIntoUsedStorageGivesWhatFreshStorageGets) {
     EXPECT_EQ(JoinList(RpnItems), JoinList(freshItems));
     EXPECT_EQ(RpnItems.Count, freshItems.Count);
     EXPECT_EQ(RpnItems.At(RpnItems.Count + 1), "");
-    EXPECT_EQ(state.StackCount, freshState.StackCount);
+    EXPECT_EQ(state.OperatorStack.Count(), freshState.OperatorStack.Count());
   }
 }
 

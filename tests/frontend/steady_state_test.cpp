@@ -28,20 +28,20 @@ TEST(SteadyStateTest, RepeatedCompilesAllocateNothing) {
   };
   // The first pass lets the lists grow to their working size.
   for (const std::string& line : lines) {
-    Tokenize(line, Tokens);
+    Tokenize(table, line, Tokens);
     ConvertToRpn(table, Tokens, RpnItems, state, OutputText);
   }
   for (const std::string& line : lines) {
     OutputText.clear();
     const long before = testing::AllocationCount();
-    Tokenize(line, Tokens);
+    Tokenize(table, line, Tokens);
     ConvertToRpn(table, Tokens, RpnItems, state, OutputText);
     EXPECT_EQ(testing::AllocationCount() - before, 0) << "ExprText \"" << line << "\"";
   }
   // The counter does see allocations, so the check above can fail.
   const long before = testing::AllocationCount();
   TextList fresh;
-  Tokenize(lines[0], fresh);
+  Tokenize(table, lines[0], fresh);
   EXPECT_GT(testing::AllocationCount() - before, 0);
 }
 

@@ -83,7 +83,7 @@ const Case kEdgeCases[] = {
 
 void ExpectTokens(const Case& c) {
   TextList Tokens;
-  Tokenize(c.exprText, Tokens);
+  Tokenize(testing::LoadedTable(), c.exprText, Tokens);
   EXPECT_EQ(JoinList(Tokens), c.tokens) << "ExprText \"" << c.exprText << "\"";
 }
 
@@ -101,7 +101,7 @@ TEST(TokenizerTest, LookAheadStopsAtTheEndOfTheLineNotOfItsStorage) {
   // The line ends after "<"; the "=" behind it in memory is not part of it.
   const std::string storage = "A<=B:";
   TextList Tokens;
-  Tokenize(std::string_view(storage).substr(0, 2), Tokens);
+  Tokenize(testing::LoadedTable(), std::string_view(storage).substr(0, 2), Tokens);
   EXPECT_EQ(JoinList(Tokens), "A <");
 }
 
@@ -111,7 +111,7 @@ TEST(TokenizerTest, ALineOfMoreThanTwoHundredTokensIsTokenizedWhole) {
     exprText += "A%+";
   exprText += "B%:";
   TextList Tokens;
-  Tokenize(exprText, Tokens);
+  Tokenize(testing::LoadedTable(), exprText, Tokens);
   ASSERT_EQ(Tokens.Count, 302);
   for (int i = 1; i <= 300; ++i)
     ASSERT_EQ(Tokens.At(i), i % 2 == 1 ? "A%" : "+") << i;
@@ -122,12 +122,13 @@ TEST(TokenizerTest, ALineOfMoreThanTwoHundredTokensIsTokenizedWhole) {
 
 TEST(TokenizerTest, TokenizingIntoAUsedListGivesWhatAFreshListGets) {
   TextList used;
-  Tokenize("LONG_FIRST_VARIABLE_NAME% + SECOND_LONG_NAME% * (C% - D%) >= 99:", used);
+  Tokenize(testing::LoadedTable(),
+           "LONG_FIRST_VARIABLE_NAME% + SECOND_LONG_NAME% * (C% - D%) >= 99:", used);
   ASSERT_EQ(used.Count, 12);
   for (const Case& c : kWorkedExamples) {
     TextList fresh;
-    Tokenize(c.exprText, fresh);
-    Tokenize(c.exprText, used);
+    Tokenize(testing::LoadedTable(), c.exprText, fresh);
+    Tokenize(testing::LoadedTable(), c.exprText, used);
     EXPECT_EQ(JoinList(used), JoinList(fresh)) << "ExprText \"" << c.exprText << "\"";
     EXPECT_EQ(used.Count, fresh.Count);
     EXPECT_EQ(used.At(used.Count + 1), "");

@@ -13,8 +13,10 @@ namespace {
 
 std::string JoinList(const TextList& list) {
   std::string line;
-  for (int i = 1; i <= list.Count; ++i)
-    line += (i > 1 ? " " : "") + list.At(i);
+  for (int i = 1; i <= list.Count; ++i) {
+    if (i > 1) line += ' ';
+    line.append(list.At(i));
+  }
   return line;
 }
 
@@ -200,7 +202,7 @@ TEST_F(ExpressionCompiler, LoadsTheOperatorTableOnlyOnce) {
   const int rows = tables.Operators.OpCount;
   LoadCompilerTables(tables);
   EXPECT_EQ(tables.Operators.OpCount, rows);
-  EXPECT_EQ(tables.Operators.OpToken.size(), tables_.Operators.OpToken.size());
+  EXPECT_EQ(tables.Operators.Rows.size(), tables_.Operators.Rows.size());
   EXPECT_EQ(tables.Types.RegA[kLong], "EAX");
 }
 

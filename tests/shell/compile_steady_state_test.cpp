@@ -33,11 +33,57 @@ TEST(SteadyState, RepeatedCompilesAllocateNothing) {
     EXPECT_EQ(testing::AllocationCount() - before, 0) << line;
     EXPECT_TRUE(state.ScreenMessages.empty()) << line;
   }
-  // The counter does see allocations, so the check above can fail.
+  // The counter does see allocations, so the checks here can fail.
   const long before = testing::AllocationCount();
   CompilerState fresh;
   CompileExpression(tables, lines[0], fresh);
   EXPECT_GT(testing::AllocationCount() - before, 0);
+}
+
+// The messages are fixed texts and the operand entries views, so a line with messages in
+// the text and on the screen, saved values and markers of every kind allocates nothing
+// either, however often its messages come.
+TEST(SteadyState, MessagesAndMarkersAllocateNothing) {
+  CompilerTables tables;
+  LoadCompilerTables(tables);
+  CompilerState state;
+  const std::string lines[] = {
+      "a% + b& - c? * d$",
+      "(a% + b&)) - c + d",
+      "x ^ y < z + abs(w$) - -v$ + (p$ ^ q$)",
+      "some_untyped_name_longer_than_inline_storage + another_one_of_those",
+  };
+  for (const std::string& line : lines)
+    CompileExpression(tables, line, state);
+  int shown = 0;
+  for (const std::string& line : lines) {
+    const long before = testing::AllocationCount();
+    CompileExpression(tables, line, state);
+    EXPECT_EQ(testing::AllocationCount() - before, 0) << line;
+    EXPECT_FALSE(state.Messages.empty()) << line;
+    shown += static_cast<int>(state.ScreenMessages.size());
+  }
+  EXPECT_GT(shown, 0) << "some mismatch goes to the screen";
+}
+
+// Tokens and items are pieces of ExprText, not copies: an operand's text lies inside it.
+TEST(SteadyState, TokensAndItemsAreViewsIntoTheLine) {
+  CompilerTables tables;
+  LoadCompilerTables(tables);
+  CompilerState state;
+  CompileExpression(tables, "long_operand_name% * -other_operand_name%", state);
+  const std::string_view line = state.ExprText;
+  const auto inLine = [line](std::string_view text) {
+    return text.data() >= line.data() && text.data() + text.size() <= line.data() + line.size();
+  };
+  ASSERT_EQ(state.Tokens.Count, 5);
+  EXPECT_TRUE(inLine(state.Tokens.At(1)));
+  EXPECT_TRUE(inLine(state.Tokens.At(4)));
+  ASSERT_EQ(state.RpnItems.Count, 4);
+  EXPECT_TRUE(inLine(state.RpnItems.At(1)));
+  EXPECT_TRUE(inLine(state.RpnItems.At(2)));
+  EXPECT_EQ(state.RpnItems.At(3), "-%") << "the renamed minus reads as its row";
+  EXPECT_EQ(sizeof(TextPiece), 8u) << "a token or item costs eight bytes";
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 // Test helpers: a TextList written as one line of texts separated by single blanks, the
-// form in which the infix and reverse Polish lines are shown.
+// form in which the infix and reverse Polish lines are shown, and the list such a line
+// stands for.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
+#include "frontend/operator_table.hpp"
 #include "frontend/text_list.hpp"
 
 namespace exprasm::testing {
@@ -14,18 +17,32 @@ inline std::string JoinList(const TextList& list) {
   std::string line;
   for (int i = 1; i <= list.Count; ++i) {
     if (i > 1) line += ' ';
-    line += list.At(i);
+    line.append(list.At(i));
   }
   return line;
 }
 
-// A list from texts separated by single blanks; "" gives the empty list.
+// The operator table as the shell loads it.
+inline const OperatorTable& LoadedTable() {
+  static const OperatorTable table = [] {
+    OperatorTable loaded;
+    LoadOperatorTable(loaded);
+    return loaded;
+  }();
+  return table;
+}
+
+// A list from texts separated by single blanks, as pieces of `line`, which must outlive
+// it; a text that is a row of the operator table is that row. "" gives the empty list.
 inline TextList ListOf(std::string_view line) {
   TextList list;
-  while (!line.empty()) {
-    const std::size_t blank = line.find(' ');
-    list.Append(line.substr(0, blank));
-    line = blank == std::string_view::npos ? std::string_view() : line.substr(blank + 1);
+  list.Line = line;
+  std::size_t start = 0;
+  while (start < line.size()) {
+    const std::size_t blank = std::min(line.find(' ', start), line.size());
+    const int row = FindOperator(LoadedTable(), line.substr(start, blank - start));
+    list.Append(row != 0 ? TextPiece::Operator(row) : TextPiece::Operand(start, blank - start));
+    start = blank + 1;
   }
   return list;
 }
