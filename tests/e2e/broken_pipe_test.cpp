@@ -9,6 +9,7 @@
 
 #include "input_box_screen.hpp"
 #include "pty_session.hpp"
+#include "restored_terminal.hpp"
 
 namespace exprasm::e2e {
 namespace {
@@ -32,14 +33,7 @@ TEST(BrokenPipe, RestoresTheTerminalAndEndsBySigpipe) {
   EXPECT_FALSE(status->exited) << "exit status " << status->code;
   EXPECT_EQ(status->signal, SIGPIPE);
 
-  EXPECT_TRUE(SameLineSettings(session.CurrentTermios(), session.InitialTermios()))
-      << "termios not restored";
-  const std::string& raw = session.RawOutput();
-  const std::size_t lastHide = raw.rfind("\x1b[?25l");
-  const std::string tail = raw.substr(lastHide == std::string::npos ? 0 : lastHide);
-  for (std::string_view reset : {"\x1b[0m", "\x1b[0 q", "\x1b[?25h"}) {
-    EXPECT_NE(tail.find(reset), std::string::npos) << Escaped(reset) << " missing at the end";
-  }
+  ExpectTerminalRestored(session);
   // No report: the screen shows the expression's lines and nothing of a failure.
   for (int row = 1; row <= PtySession::kRows; ++row) {
     EXPECT_EQ(session.Row(row).find("error"), std::string::npos) << session.Dump();
