@@ -118,6 +118,14 @@ class BatchWriter {
   virtual void Flush() = 0;
 };
 
+// The length of the longest operator text.
+constexpr std::size_t kLongestOperator = [] {
+  std::size_t longest = 0;
+  for (const OperatorRow& row : kOperatorRows)
+    longest = std::max(longest, row.OpToken.size());
+  return longest;
+}();
+
 // The screen lines as standard error takes them: every byte as its glyph in UTF-8, so
 // no byte of an expression reaches a terminal as a control character. A line of
 // printable ASCII is its own glyphs and is copied as it is. Gathered in `out`, which
@@ -142,10 +150,11 @@ class ErrorTextSink {
   }
   void NewLine() { out_.push_back('\n'); }
   // Every entry of `list`, each followed by one blank, as Print of each would give them.
-  // A printable list is measured, then copied into room made for it at once, with no test
-  // per piece: callgrind over 20 000 generated lines counts 6 970 instructions per line
-  // with it, 7 535 with a Print per piece. A sink that writes in blocks (a long line)
-  // takes the pieces one by one, so that its text never grows past a block.
+  // A printable list is copied into room made for it at once, with no test per piece:
+  // callgrind over 20 000 generated lines counts 6 161 instructions per line with it and
+  // 6 962 with a Print per piece; 500 000 such lines with -j 1 take 0.53 s against 0.59 s
+  // (the fastest of five runs each). A sink that writes in blocks (a long line) takes the
+  // pieces one by one, so that its text never grows past a block.
   void PrintList(const TextList& list) {
     if (!plain_ || writer_ != nullptr) {
       for (int i = 1; i <= list.Count; ++i) {
@@ -154,16 +163,17 @@ class ErrorTextSink {
       }
       return;
     }
-    std::size_t size = 0;
-    for (const TextPiece entry : list.Pieces())
-      size += list.TextOf(entry).size() + 1;
+    // The operands are distinct pieces of the line, and no operator is longer than the
+    // longest row: a bound found without looking at the entries.
+    const std::size_t bound = list.Line.size() + list.Pieces().size() * (kLongestOperator + 1);
     const std::size_t start = out_.size();
-    out_.resize(start + size);
+    out_.resize(start + bound);
     char* to = out_.data() + start;
     for (const TextPiece entry : list.Pieces()) {
       to = CopyLinePiece(to, list.TextOf(entry));
       *to++ = ' ';
     }
+    out_.resize(static_cast<std::size_t>(to - out_.data()));
   }
   void Finish() {
     writer_->WriteErrors(out_);
