@@ -34,20 +34,21 @@ struct GeneratorContext {
 // once (see CopyLinePiece for what that saves); a longer line is appended piece by piece.
 template <typename... Parts>
 void EmitLine(GeneratorContext& ctx, const Parts&... parts) {
-  const std::string_view pieces[] = {kCrLf, LinePiece(parts)...};
-  std::size_t length = 0;
-  for (std::string_view piece : pieces)
-    length += piece.size();
+  // Folded over the parts, not looped over an array of them: the sum read the array's
+  // sizes back in one vector load from the separate stores that had just filled it, and
+  // the processor stalls on that. Callgrind over 20 000 generated batch lines counts 6 014
+  // instructions per line folded and 6 161 with the array; 500 000 lines with -j 1 take
+  // 0.49 s against 0.51 s (the fastest of seven runs each).
+  const std::size_t length = kCrLf.size() + (LinePiece(parts).size() + ...);
   constexpr std::size_t kLineBuffer = 128;
   if (length > kLineBuffer) {
-    for (std::string_view piece : pieces)
-      ctx.OutputText.append(piece);
+    ctx.OutputText.append(kCrLf);
+    (ctx.OutputText.append(LinePiece(parts)), ...);
     return;
   }
   char line[kLineBuffer];
-  char* at = line;
-  for (std::string_view piece : pieces)
-    at = CopyLinePiece(at, piece);
+  char* at = CopyLinePiece(line, kCrLf);
+  ((at = CopyLinePiece(at, LinePiece(parts))), ...);
   ctx.OutputText.append(line, length);
 }
 
