@@ -2,14 +2,13 @@
 // walked: the tables, the generator state and the outputs, and the ways they write output.
 #pragma once
 
-#include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "codegen/dispatch_table.hpp"
 #include "codegen/generator_state.hpp"
+#include "codegen/line_piece.hpp"
 #include "codegen/messages.hpp"
 #include "codegen/type_model.hpp"
 
@@ -30,70 +29,26 @@ struct GeneratorContext {
   bool& ExprError;
 };
 
-// Copies the bytes of a line piece. The pieces are a few bytes each, so up to 16 bytes are
-// moved by two overlapping loads of one width, with no library call. This and the line
-// buffer of EmitLine are a speed trick that pays in instructions: callgrind over 20 000
-// generated batch lines counts 6 884 per line with them, 7 511 with one append per piece
-// and 8 073 with a buffer filled by memcpy; make bench's BM_CompileGeneratedLines shows
-// 673 against 746 ns in one run and 676 against 678 ns in the next (the machine's noise).
-inline char* CopyLinePiece(char* to, std::string_view piece) {
-  const char* from = piece.data();
-  const std::size_t n = piece.size();
-  if (n > 16) {
-    std::memcpy(to, from, n);
-  } else if (n >= 8) {
-    std::uint64_t head, tail;
-    std::memcpy(&head, from, 8);
-    std::memcpy(&tail, from + n - 8, 8);
-    std::memcpy(to, &head, 8);
-    std::memcpy(to + n - 8, &tail, 8);
-  } else if (n >= 4) {
-    std::uint32_t head, tail;
-    std::memcpy(&head, from, 4);
-    std::memcpy(&tail, from + n - 4, 4);
-    std::memcpy(to, &head, 4);
-    std::memcpy(to + n - 4, &tail, 4);
-  } else if (n >= 2) {
-    std::uint16_t head, tail;
-    std::memcpy(&head, from, 2);
-    std::memcpy(&tail, from + n - 2, 2);
-    std::memcpy(to, &head, 2);
-    std::memcpy(to + n - 2, &tail, 2);
-  } else if (n == 1) {
-    *to = *from;
-  }
-  return to + n;
-}
-
-// A piece of a line: a string literal (its bytes without the final NUL), or any text.
-// A literal's length is known at compile time, so that it costs no strlen.
-template <std::size_t N>
-constexpr std::string_view LinePiece(const char (&literal)[N]) {
-  return {literal, N - 1};
-}
-constexpr std::string_view LinePiece(std::string_view text) {
-  return text;
-}
-
 // Appends CR LF and then the parts, joined without separator, to OutputText: the one way
 // the code generator writes output. The line is joined in a small buffer and appended at
 // once (see CopyLinePiece for what that saves); a longer line is appended piece by piece.
 template <typename... Parts>
 void EmitLine(GeneratorContext& ctx, const Parts&... parts) {
-  const std::string_view pieces[] = {kCrLf, LinePiece(parts)...};
-  std::size_t length = 0;
-  for (std::string_view piece : pieces)
-    length += piece.size();
+  // Folded over the parts, not looped over an array of them: the sum read the array's
+  // sizes back in one vector load from the separate stores that had just filled it, and
+  // the processor stalls on that. Callgrind over 20 000 generated batch lines counts 6 014
+  // instructions per line folded and 6 161 with the array; 500 000 lines with -j 1 take
+  // 0.49 s against 0.51 s (the fastest of seven runs each).
+  const std::size_t length = kCrLf.size() + (LinePiece(parts).size() + ...);
   constexpr std::size_t kLineBuffer = 128;
   if (length > kLineBuffer) {
-    for (std::string_view piece : pieces)
-      ctx.OutputText.append(piece);
+    ctx.OutputText.append(kCrLf);
+    (ctx.OutputText.append(LinePiece(parts)), ...);
     return;
   }
   char line[kLineBuffer];
-  char* at = line;
-  for (std::string_view piece : pieces)
-    at = CopyLinePiece(at, piece);
+  char* at = CopyLinePiece(line, kCrLf);
+  ((at = CopyLinePiece(at, LinePiece(parts))), ...);
   ctx.OutputText.append(line, length);
 }
 

@@ -22,7 +22,10 @@ struct TextList {
   // The text of entry `index` (1-based); the empty text for any index outside 1..Count.
   std::string_view At(int index) const {
     if (index < 1 || index > Count) return {};
-    const TextPiece piece = Entries[static_cast<std::size_t>(index - 1)];
+    return TextOf(Entries[static_cast<std::size_t>(index - 1)]);
+  }
+  // The text of an entry of this list.
+  std::string_view TextOf(TextPiece piece) const {
     if (piece.IsOperator()) return kOperatorRows[piece.Row() - 1].OpToken;
     return piece.OperandText(Line);
   }

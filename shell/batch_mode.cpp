@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <condition_variable>
@@ -26,6 +27,7 @@
 #include <thread>
 #include <vector>
 
+#include "codegen/line_piece.hpp"
 #include "platform/cp437.hpp"
 #include "platform/exact_output.hpp"
 #include "platform/runtime_failure.hpp"
@@ -116,6 +118,14 @@ class BatchWriter {
   virtual void Flush() = 0;
 };
 
+// The length of the longest operator text.
+constexpr std::size_t kLongestOperator = [] {
+  std::size_t longest = 0;
+  for (const OperatorRow& row : kOperatorRows)
+    longest = std::max(longest, row.OpToken.size());
+  return longest;
+}();
+
 // The screen lines as standard error takes them: every byte as its glyph in UTF-8, so
 // no byte of an expression reaches a terminal as a control character. A line of
 // printable ASCII is its own glyphs and is copied as it is. Gathered in `out`, which
@@ -139,6 +149,32 @@ class ErrorTextSink {
     if (writer_ != nullptr && out_.size() >= kErrorBlock) Finish();
   }
   void NewLine() { out_.push_back('\n'); }
+  // Every entry of `list`, each followed by one blank, as Print of each would give them.
+  // A printable list is copied into room made for it at once, with no test per piece:
+  // callgrind over 20 000 generated lines counts 6 161 instructions per line with it and
+  // 6 962 with a Print per piece; 500 000 such lines with -j 1 take 0.53 s against 0.59 s
+  // (the fastest of five runs each). A sink that writes in blocks (a long line) takes the
+  // pieces one by one, so that its text never grows past a block.
+  void PrintList(const TextList& list) {
+    if (!plain_ || writer_ != nullptr) {
+      for (int i = 1; i <= list.Count; ++i) {
+        Print(list.At(i));
+        Print(" ");
+      }
+      return;
+    }
+    // The operands are distinct pieces of the line, and no operator is longer than the
+    // longest row: a bound found without looking at the entries.
+    const std::size_t bound = list.Line.size() + list.Pieces().size() * (kLongestOperator + 1);
+    const std::size_t start = out_.size();
+    out_.resize(start + bound);
+    char* to = out_.data() + start;
+    for (const TextPiece entry : list.Pieces()) {
+      to = CopyLinePiece(to, list.TextOf(entry));
+      *to++ = ' ';
+    }
+    out_.resize(static_cast<std::size_t>(to - out_.data()));
+  }
   void Finish() {
     writer_->WriteErrors(out_);
     out_.clear();
@@ -150,11 +186,11 @@ class ErrorTextSink {
   BatchWriter* writer_;
 };
 
-std::string LinePrefix(std::int64_t lineNumber) {
-  char prefix[48];
-  const int length = std::snprintf(prefix, sizeof prefix,
+// "exprasm: line N: ", written into `buffer`.
+std::string_view LinePrefix(std::int64_t lineNumber, std::array<char, 48>& buffer) {
+  const int length = std::snprintf(buffer.data(), buffer.size(),
                                    "exprasm: line %lld: ", static_cast<long long>(lineNumber));
-  return std::string(prefix, static_cast<std::size_t>(length));
+  return {buffer.data(), static_cast<std::size_t>(length)};
 }
 
 // What the screen shows of a compiled line, then a line for each of its messages.
@@ -166,8 +202,9 @@ void RenderBatchLine(const CompilerState& compiler, std::int64_t lineNumber, Err
     shown.Print(kRejectionText);
     shown.NewLine();
   }
+  std::array<char, 48> prefix;
   for (std::string_view message : compiler.Messages) {
-    shown.Print(LinePrefix(lineNumber));
+    shown.Print(LinePrefix(lineNumber, prefix));
     shown.Print(message);
     shown.NewLine();
   }
@@ -214,7 +251,8 @@ void CompileLine(const CompilerTables& tables, LineCompiler& compiling, std::str
                         "compiled\n",
                         static_cast<unsigned>(missing));
       std::string& errors = chunk.Parts.back().Errors;
-      errors += LinePrefix(lineNumber);
+      std::array<char, 48> prefix;
+      errors += LinePrefix(lineNumber, prefix);
       errors.append(message, static_cast<std::size_t>(length));
       chunk.Flagged = true;
       return;
@@ -223,7 +261,18 @@ void CompileLine(const CompilerTables& tables, LineCompiler& compiling, std::str
   }
 
   const std::int64_t labelsBefore = compiler.Generator.AbsLabelCount;
-  CompileExpression(tables, line, compiler);
+  ChunkPart& part = chunk.Parts.back();
+  // A short line is generated straight into the chunk's text, between its CR LF pairs; a
+  // long one into its own state, which goes to the writer. ExprText is the line and ":".
+  const bool longLine = line.size() + 1 >= kLongLine;
+  std::size_t start = 0;
+  if (longLine) {
+    CompileExpression(tables, line, compiler);
+  } else {
+    part.Output.append(kCrLf);
+    start = part.Output.size();
+    CompileExpression(tables, line, compiler, part.Output);
+  }
   // The chunk's last line has been read: its input goes before anything else takes
   // memory, which counts for a long line.
   if (lastOfChunk) std::string().swap(chunk.Input);
@@ -234,9 +283,8 @@ void CompileLine(const CompilerTables& tables, LineCompiler& compiling, std::str
   // form of a printable line is printable too.
   const bool plain = printable || IsPrintableAscii(compiler.ExprText);
   const bool labels = noteLabels && compiler.Generator.AbsLabelCount != labelsBefore;
-  ChunkPart& part = chunk.Parts.back();
 
-  if (compiler.ExprText.size() >= kLongLine) {
+  if (longLine) {
     // The state goes on to the writer and the line's successors get a fresh one.
     if (labels) NoteLabels(compiler.OutputText, 0, part.LongLabels);
     part.LongLineNumber = lineNumber;
@@ -249,18 +297,25 @@ void CompileLine(const CompilerTables& tables, LineCompiler& compiling, std::str
     return;
   }
 
+  if (labels) NoteLabels(std::string_view(part.Output).substr(start), start, part.Labels);
+  part.Output.append(kCrLf);
   ErrorTextSink shown(part.Errors, plain);
   RenderBatchLine(compiler, lineNumber, shown);
-  part.Output.append(kCrLf);
-  if (labels) NoteLabels(compiler.OutputText, part.Output.size(), part.Labels);
-  part.Output.append(compiler.OutputText);
-  part.Output.append(kCrLf);
 }
 
 // Compiles every line of the chunk; the compiler's ABS count goes on from where it stands.
 void CompileChunk(const CompilerTables& tables, LineCompiler& compiling, BatchChunk& chunk,
                   bool noteLabels) {
   chunk.AbsBase = compiling.State->Generator.AbsLabelCount;
+  // The texts get at once the size they typically reach, about 7 and 3.6 bytes for a byte
+  // of input. Grown by doubling they were moved a dozen times a chunk, and the freed
+  // blocks went back to the system and were faulted in again for the next chunk: 500 000
+  // generated lines with -j 1 took 68 700 page faults and 0.80 s, and take 1 012 and
+  // 0.57 s (the fastest of five runs). Capped at a chunk's size, so that a long line
+  // gets no more than it uses.
+  const std::size_t typical = std::min(chunk.Input.size(), kChunkBytes);
+  chunk.Parts.back().Output.reserve(typical * 8);
+  chunk.Parts.back().Errors.reserve(typical * 4);
   std::int64_t lineNumber = chunk.FirstLine;
   std::string_view rest = chunk.Input;
   while (!rest.empty()) {

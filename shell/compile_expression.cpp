@@ -49,6 +49,11 @@ void LoadCompilerTables(CompilerTables& tables) {
 }
 
 void CompileExpression(const CompilerTables& tables, std::string_view line, CompilerState& state) {
+  CompileExpression(tables, line, state, state.OutputText);
+}
+
+void CompileExpression(const CompilerTables& tables, std::string_view line, CompilerState& state,
+                       std::string& out) {
   state.OutputText.clear();
   state.ExprError = false;
   state.ScreenMessages.clear();
@@ -58,12 +63,13 @@ void CompileExpression(const CompilerTables& tables, std::string_view line, Comp
   state.ExprText.push_back(':');  // the end mark of the expression for the front end
 
   Tokenize(tables.Operators, state.ExprText, state.Tokens);
-  ConvertToRpn(tables.Operators, state.Tokens, state.RpnItems, state.Rpn, state.OutputText);
+  const std::size_t start = out.size();
+  ConvertToRpn(tables.Operators, state.Tokens, state.RpnItems, state.Rpn, out);
   // So far the text holds only the conversion's lines, one per unmatched ")".
-  for (std::size_t at = 0; at < state.OutputText.size(); at += kRpnErrorLine.size())
+  for (std::size_t at = start; at < out.size(); at += kRpnErrorLine.size())
     state.Messages.push_back(kRpnErrorLine.substr(2));
 
-  GeneratorContext ctx{tables.Types,         tables.Codes,   state.Generator,     state.OutputText,
+  GeneratorContext ctx{tables.Types,         tables.Codes,   state.Generator,     out,
                        state.ScreenMessages, state.Messages, state.Rpn.RpnFailed, state.ExprError};
   GenerateCode(ctx, state.ExprText, state.RpnItems.Pieces());
 }

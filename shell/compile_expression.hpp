@@ -51,7 +51,12 @@ struct CompilerState {
 };
 
 // Resets the per-expression state, sets ExprText to the upper-cased line plus ":",
-// and runs Tokenize, ConvertToRpn and GenerateCode.
+// and runs Tokenize, ConvertToRpn and GenerateCode, which leave the text in OutputText.
 void CompileExpression(const CompilerTables& tables, std::string_view line, CompilerState& state);
+
+// The same, but the generated text is appended to `out`, and OutputText stays empty: batch
+// mode generates straight into the text it writes out, which saves a copy of every byte.
+void CompileExpression(const CompilerTables& tables, std::string_view line, CompilerState& state,
+                       std::string& out);
 
 }  // namespace exprasm

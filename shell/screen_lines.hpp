@@ -27,12 +27,17 @@ inline constexpr std::string_view kRejectionScreenText = " Error in Expression !
 
 namespace screen_lines_detail {
 
-// Every entry of the list, each followed by one blank.
+// Every entry of the list, each followed by one blank. A sink that can take a whole list
+// at once (batch mode's, which renders every token of every line) is given it whole.
 template <typename List, ScreenLineSink Sink>
 void RenderList(const List& list, Sink& sink) {
-  for (int i = 1; i <= list.Count; ++i) {
-    sink.Print(list.At(i));
-    sink.Print(" ");
+  if constexpr (requires { sink.PrintList(list); }) {
+    sink.PrintList(list);
+  } else {
+    for (int i = 1; i <= list.Count; ++i) {
+      sink.Print(list.At(i));
+      sink.Print(" ");
+    }
   }
 }
 

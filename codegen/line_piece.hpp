@@ -1,0 +1,57 @@
+// The pieces the output lines are joined from, and their copy: the generated lines of
+// EmitLine, and batch mode's screen lines.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+namespace exprasm {
+
+// Copies the bytes of a line piece. The pieces are a few bytes each, so up to 16 bytes are
+// moved by two overlapping loads of one width, with no library call. This and the line
+// buffer of EmitLine are a speed trick that pays in instructions: callgrind over 20 000
+// generated batch lines counts 6 884 per line with them, 7 511 with one append per piece
+// and 8 073 with a buffer filled by memcpy; make bench's BM_CompileGeneratedLines shows
+// 673 against 746 ns in one run and 676 against 678 ns in the next (the machine's noise).
+inline char* CopyLinePiece(char* to, std::string_view piece) {
+  const char* from = piece.data();
+  const std::size_t n = piece.size();
+  if (n > 16) {
+    std::memcpy(to, from, n);
+  } else if (n >= 8) {
+    std::uint64_t head, tail;
+    std::memcpy(&head, from, 8);
+    std::memcpy(&tail, from + n - 8, 8);
+    std::memcpy(to, &head, 8);
+    std::memcpy(to + n - 8, &tail, 8);
+  } else if (n >= 4) {
+    std::uint32_t head, tail;
+    std::memcpy(&head, from, 4);
+    std::memcpy(&tail, from + n - 4, 4);
+    std::memcpy(to, &head, 4);
+    std::memcpy(to + n - 4, &tail, 4);
+  } else if (n >= 2) {
+    std::uint16_t head, tail;
+    std::memcpy(&head, from, 2);
+    std::memcpy(&tail, from + n - 2, 2);
+    std::memcpy(to, &head, 2);
+    std::memcpy(to + n - 2, &tail, 2);
+  } else if (n == 1) {
+    *to = *from;
+  }
+  return to + n;
+}
+
+// A piece of a line: a string literal (its bytes without the final NUL), or any text.
+// A literal's length is known at compile time, so that it costs no strlen.
+template <std::size_t N>
+constexpr std::string_view LinePiece(const char (&literal)[N]) {
+  return {literal, N - 1};
+}
+constexpr std::string_view LinePiece(std::string_view text) {
+  return text;
+}
+
+}  // namespace exprasm

@@ -1,0 +1,69 @@
+// Batch mode's screen lines are the shared rendering's: for a printable line, whose token
+// lists batch mode copies into standard error's text in one piece, they are what the
+// rendering gives through a sink that takes the pieces one at a time.
+#include "shell/screen_lines.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bench/line_generator.hpp"
+#include "shell/batch_mode.hpp"
+
+namespace exprasm::testing {
+namespace {
+
+// Takes every piece on its own, as the console does.
+struct PieceSink {
+  std::string Text;
+  void Print(std::string_view text) { Text += text; }
+  void NewLine() { Text += '\n'; }
+};
+
+// The infix line and the reverse Polish line with its messages, as the screen shows them.
+std::string ScreenLines(const CompilerTables& tables, const std::string& line) {
+  CompilerState compiler;
+  CompileExpression(tables, line, compiler);
+  PieceSink sink;
+  RenderInfixLine(compiler, sink);
+  sink.NewLine();
+  if (!RenderReversePolishLine(compiler, sink)) sink.NewLine();
+  return sink.Text;
+}
+
+TEST(BatchScreenLines, AreTheRenderingOfEveryPiece) {
+  CompilerTables tables;
+  LoadCompilerTables(tables);
+  // Lines whose lists hold the longest operator texts, the unary minus that the
+  // conversion makes two bytes long from one, long names, and nothing at all.
+  std::vector<std::string> lines = {
+      "",
+      ":",
+      "- - - - a%",
+      "arctan(x&) - exp10(y&) + log10(z&) * abs(-w&)",
+      "a_very_long_name_of_forty_bytes_or_so_ok% + b%",
+      "99 + 99% - ((((",
+      "a%+b%)",
+      "x& >= 10 and not y& <> z& == q&",
+      "a%:b%:c%",
+      "sin cos tan sqr exp2 log log2 abs not -",
+  };
+  bench::LineGenerator generator(3);
+  std::string line;
+  for (int i = 0; i < 300; ++i) {
+    generator.Next(line);
+    lines.push_back(line);
+  }
+  for (const std::string& input : lines) {
+    SCOPED_TRACE(input);
+    std::string output, errors;
+    CompileBatchText(tables, input + "\n", 1, 4096, 4096, output, errors);
+    const std::string expected = ScreenLines(tables, input);
+    EXPECT_EQ(errors.substr(0, expected.size()), expected);
+  }
+}
+
+}  // namespace
+}  // namespace exprasm::testing
