@@ -104,7 +104,52 @@ struct BatchChunk {
   std::int64_t AbsUsed = 0;  // labels the chunk numbered
   bool Flagged = false;
   std::exception_ptr Failure;  // what stopped a worker on this chunk
-  bool Done = false;           // guarded by the pipeline's mutex
+
+  // What a sequential run adds to the chunk's label numbers: the labels of every chunk
+  // before it, less AbsBase. Known once those chunks are compiled.
+  std::int64_t LabelShift = 0;
+  // Guarded by the pipeline's mutex: compiled; then renumbered and ready for the writer.
+  bool Compiled = false;
+  bool Done = false;
+};
+
+// A chunk's storage outlives the chunk: once written, the chunk comes back here and the
+// reader fills it again, so that the workers append to memory that is already mapped.
+// Fresh buffers for every chunk cost the writer's thread a tenth of its time in freeing
+// and page faults (500 000 generated lines on 15 cores: 48 800 page faults and 220 ms,
+// against 20 900 and 170 ms with storage kept).
+class SpareChunks {
+ public:
+  std::unique_ptr<BatchChunk> Take() {
+    if (spare_.empty()) return std::make_unique<BatchChunk>();
+    std::unique_ptr<BatchChunk> chunk = std::move(spare_.back());
+    spare_.pop_back();
+    return chunk;
+  }
+
+  // Keeps the chunk's storage unless a long line made it large.
+  void Give(std::unique_ptr<BatchChunk> chunk) {
+    ChunkPart& part = chunk->Parts.front();
+    if (chunk->Parts.size() > 1 || chunk->Input.capacity() > kKeptStorage ||
+        part.Output.capacity() > kKeptStorage || part.Errors.capacity() > kKeptStorage) {
+      return;
+    }
+    chunk->Input.clear();
+    part.Errors.clear();
+    part.Output.clear();
+    part.Labels.clear();
+    chunk->Failure = nullptr;
+    chunk->Flagged = false;
+    chunk->Compiled = false;
+    chunk->Done = false;
+    spare_.push_back(std::move(chunk));
+  }
+
+ private:
+  // The storage a chunk of short lines needs, with room to spare.
+  static constexpr std::size_t kKeptStorage = std::size_t{16} << 20;
+
+  std::vector<std::unique_ptr<BatchChunk>> spare_;
 };
 
 // Where the writer puts the chunks.
@@ -274,14 +319,35 @@ void CompileChunk(const CompilerTables& tables, LineCompiler& compiling, BatchCh
   std::string().swap(chunk.Input);  // also after a last line that was not compiled
 }
 
+// Writes `text` with `shift` added to the label numbers at `labels`, in pieces to `write`.
+template <typename Write>
+void RenumberLabels(std::string_view text, const std::vector<LabelPlace>& labels,
+                    std::int64_t shift, Write&& write) {
+  std::size_t at = 0;
+  if (shift != 0) {
+    for (const LabelPlace& place : labels) {
+      write(text.substr(at, place.Offset - at));
+      std::int64_t number = 0;
+      std::from_chars(text.data() + place.Offset, text.data() + place.Offset + place.Length,
+                      number);
+      char digits[24];
+      const auto end = std::to_chars(digits, digits + sizeof digits, number + shift).ptr;
+      write(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+      at = place.Offset + place.Length;
+    }
+  }
+  write(text.substr(at));
+}
+
 // The chunks from the reader to the writer. With one job the caller compiles each chunk
 // itself, with one compiler state for the run; with more, workers compile them, each
-// chunk counting its ABS labels from 0, and the writer adds the labels of the chunks
-// before it.
+// chunk counting its ABS labels from 0. Once every chunk before one is compiled, the
+// labels before it are known, and the worker that learns it renumbers the chunk's short
+// lines; the labels of a long line are renumbered by the writer as it writes them.
 class ChunkPipeline {
  public:
-  ChunkPipeline(const CompilerTables& tables, int jobs, BatchWriter& writer)
-      : tables_(tables), writer_(writer), jobs_(std::max(jobs, 1)) {}
+  ChunkPipeline(const CompilerTables& tables, int jobs, BatchWriter& writer, SpareChunks& spare)
+      : tables_(tables), writer_(writer), spare_(spare), jobs_(std::max(jobs, 1)) {}
 
   ~ChunkPipeline() {
     {
@@ -302,11 +368,13 @@ class ChunkPipeline {
     if (jobs_ == 1) {
       CompileChunk(tables_, compiling_, *chunk, false);
       WriteChunk(*chunk);
+      spare_.Give(std::move(chunk));
       return;
     }
     {
       std::lock_guard<std::mutex> lock(mutex_);
       waiting_.push_back(chunk.get());
+      unshifted_.push_back(chunk.get());
     }
     workReady_.notify_one();
     inFlight_.push_back(std::move(chunk));
@@ -324,6 +392,13 @@ class ChunkPipeline {
   bool AnyFlagged() const { return anyFlagged_; }
 
  private:
+  // What one worker compiles with, and where it renumbers a chunk's text.
+  struct Worker {
+    LineCompiler Compiling;
+    std::string Renumbered;
+    std::vector<BatchChunk*> Shifted;
+  };
+
   // Without a thread the run goes on with the workers it has; without any it cannot.
   void StartWorker() {
     try {
@@ -334,7 +409,7 @@ class ChunkPipeline {
   }
 
   void Work() {
-    LineCompiler compiling;
+    Worker worker;
     for (;;) {
       BatchChunk* chunk = nullptr;
       {
@@ -345,16 +420,53 @@ class ChunkPipeline {
         waiting_.pop_front();
       }
       try {
-        compiling.State->Generator.AbsLabelCount = 0;
-        CompileChunk(tables_, compiling, *chunk, true);
+        worker.Compiling.State->Generator.AbsLabelCount = 0;
+        CompileChunk(tables_, worker.Compiling, *chunk, true);
       } catch (...) {
         chunk->Failure = std::current_exception();
       }
       {
         std::lock_guard<std::mutex> lock(mutex_);
-        chunk->Done = true;
+        chunk->Compiled = true;
+        ShiftCompiledChunks(worker.Shifted);
       }
+      if (worker.Shifted.empty()) continue;
+      // Renumbering is the writer's work done ahead of it: a copy of each short line's
+      // text, which the writer's thread would otherwise make into its output buffer
+      // (a sixth of its time on 15 cores, where it is the one that sets the pace).
+      for (BatchChunk* shifted : worker.Shifted)
+        RenumberShortLines(*shifted, worker.Renumbered);
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (BatchChunk* shifted : worker.Shifted)
+          shifted->Done = true;
+      }
+      worker.Shifted.clear();
       chunkDone_.notify_one();
+    }
+  }
+
+  // Gives the compiled chunks at the front of unshifted_ their shift and moves them to
+  // `shifted`. Called under mutex_.
+  void ShiftCompiledChunks(std::vector<BatchChunk*>& shifted) {
+    while (!unshifted_.empty() && unshifted_.front()->Compiled) {
+      BatchChunk* chunk = unshifted_.front();
+      unshifted_.pop_front();
+      chunk->LabelShift = labelsCompiled_ - chunk->AbsBase;
+      labelsCompiled_ += chunk->AbsUsed;
+      shifted.push_back(chunk);
+    }
+  }
+
+  static void RenumberShortLines(BatchChunk& chunk, std::string& renumbered) {
+    if (chunk.Failure || chunk.LabelShift == 0) return;
+    for (ChunkPart& part : chunk.Parts) {
+      if (part.Labels.empty()) continue;
+      renumbered.clear();
+      RenumberLabels(part.Output, part.Labels, chunk.LabelShift,
+                     [&renumbered](std::string_view piece) { renumbered.append(piece); });
+      part.Output.swap(renumbered);
+      part.Labels.clear();
     }
   }
 
@@ -372,65 +484,49 @@ class ChunkPipeline {
         }
       }
       WriteChunk(front);
+      spare_.Give(std::move(inFlight_.front()));
       inFlight_.pop_front();
     }
   }
 
   void WriteChunk(const BatchChunk& chunk) {
     if (chunk.Failure) std::rethrow_exception(chunk.Failure);
-    const std::int64_t shift = labelsWritten_ - chunk.AbsBase;
+    auto writeOutput = [this](std::string_view bytes) { writer_.WriteOutput(bytes); };
     for (const ChunkPart& part : chunk.Parts) {
       writer_.WriteErrors(part.Errors);
-      WriteRenumbered(part.Output, part.Labels, shift);
+      RenumberLabels(part.Output, part.Labels, chunk.LabelShift, writeOutput);
       if (part.Long) {
         std::string block;
         ErrorTextSink shown(block, part.LongPlain, &writer_);
         RenderBatchLine(*part.Long, part.LongLineNumber, shown);
         shown.Finish();
         writer_.WriteOutput(kCrLf);
-        WriteRenumbered(part.Long->OutputText, part.LongLabels, shift);
+        RenumberLabels(part.Long->OutputText, part.LongLabels, chunk.LabelShift, writeOutput);
         writer_.WriteOutput(kCrLf);
       }
     }
-    labelsWritten_ += chunk.AbsUsed;
     anyFlagged_ = anyFlagged_ || chunk.Flagged;
-  }
-
-  // Writes `text` with `shift` added to the label numbers at `labels`.
-  void WriteRenumbered(std::string_view text, const std::vector<LabelPlace>& labels,
-                       std::int64_t shift) {
-    std::size_t at = 0;
-    if (shift != 0) {
-      for (const LabelPlace& place : labels) {
-        writer_.WriteOutput(text.substr(at, place.Offset - at));
-        std::int64_t number = 0;
-        std::from_chars(text.data() + place.Offset, text.data() + place.Offset + place.Length,
-                        number);
-        char digits[24];
-        const auto end = std::to_chars(digits, digits + sizeof digits, number + shift).ptr;
-        writer_.WriteOutput(std::string_view(digits, static_cast<std::size_t>(end - digits)));
-        at = place.Offset + place.Length;
-      }
-    }
-    writer_.WriteOutput(text.substr(at));
   }
 
   const CompilerTables& tables_;
   BatchWriter& writer_;
+  SpareChunks& spare_;
   const int jobs_;
-  std::int64_t labelsWritten_ = 0;  // ABS labels of the chunks written so far
   bool anyFlagged_ = false;
 
   // The one-job path.
   LineCompiler compiling_;
 
   // The workers' path. inFlight_ (input order) belongs to the caller's thread; waiting_,
-  // the Done flags and stopping_ are shared under mutex_.
+  // unshifted_ (input order), labelsCompiled_, the Compiled and Done flags and stopping_
+  // are shared under mutex_.
   std::deque<std::unique_ptr<BatchChunk>> inFlight_;
   std::mutex mutex_;
   std::condition_variable workReady_;
   std::condition_variable chunkDone_;
   std::deque<BatchChunk*> waiting_;
+  std::deque<BatchChunk*> unshifted_;
+  std::int64_t labelsCompiled_ = 0;  // ABS labels of the chunks shifted so far
   bool stopping_ = false;
   std::vector<std::thread> workers_;
 };
@@ -438,8 +534,8 @@ class ChunkPipeline {
 // Cuts the input, as it arrives in reads, into chunks of whole lines and numbers them.
 class ChunkCutter {
  public:
-  ChunkCutter(std::size_t readBlock, std::size_t chunkBytes)
-      : readBlock_(readBlock), chunkBytes_(chunkBytes), current_(std::make_unique<BatchChunk>()) {}
+  ChunkCutter(std::size_t readBlock, std::size_t chunkBytes, SpareChunks& spare)
+      : readBlock_(readBlock), chunkBytes_(chunkBytes), spare_(spare), current_(spare.Take()) {}
 
   std::size_t ReadBlock() const { return readBlock_; }
 
@@ -475,7 +571,7 @@ class ChunkCutter {
 
  private:
   std::unique_ptr<BatchChunk> Cut() {
-    auto next = std::make_unique<BatchChunk>();
+    std::unique_ptr<BatchChunk> next = spare_.Take();
     std::string& input = current_->Input;
     next->Input.assign(input, linesEnd_);
     input.resize(linesEnd_);
@@ -493,6 +589,7 @@ class ChunkCutter {
 
   const std::size_t readBlock_;
   const std::size_t chunkBytes_;
+  SpareChunks& spare_;
   std::unique_ptr<BatchChunk> current_;
   std::size_t filled_ = 0;
   std::size_t linesEnd_ = 0;  // the end of the last whole line in the current chunk; 0 none
@@ -608,8 +705,9 @@ bool CompileBatchText(const CompilerTables& tables, std::string_view input, int 
                       std::size_t readBlock, std::size_t chunkBytes, std::string& output,
                       std::string& errors) {
   TextWriter writer(output, errors);
-  ChunkPipeline pipeline(tables, jobs, writer);
-  ChunkCutter cutter(std::max<std::size_t>(readBlock, 1), chunkBytes);
+  SpareChunks spare;
+  ChunkPipeline pipeline(tables, jobs, writer, spare);
+  ChunkCutter cutter(std::max<std::size_t>(readBlock, 1), chunkBytes, spare);
   while (!input.empty()) {
     const std::size_t got = std::min(input.size(), cutter.ReadBlock());
     std::memcpy(cutter.Room(), input.data(), got);
@@ -624,6 +722,7 @@ bool CompileBatchText(const CompilerTables& tables, std::string_view input, int 
 int RunBatch(const BatchOptions& options) {
   StreamWriter writer;
   CompilerTables tables;
+  SpareChunks spare;
   // Outside the try: a broken pipe ends the program in its handler at once, without
   // waiting for the workers to finish their chunks.
   std::optional<ChunkPipeline> workers;
@@ -631,8 +730,8 @@ int RunBatch(const BatchOptions& options) {
     LoadCompilerTables(tables);
     writer.Open();
     ChunkPipeline& pipeline =
-        workers.emplace(tables, options.Jobs > 0 ? options.Jobs : AvailableCores(), writer);
-    ChunkCutter cutter(kReadBlock, kChunkBytes);
+        workers.emplace(tables, options.Jobs > 0 ? options.Jobs : AvailableCores(), writer, spare);
+    ChunkCutter cutter(kReadBlock, kChunkBytes, spare);
     // Everything that has arrived goes out before the program waits for more, so that
     // a person typing into a pipe sees each answer at once.
     auto writeAllBeforeWaiting = [&] {
