@@ -115,9 +115,9 @@ struct BatchChunk {
 
 // A chunk's storage outlives the chunk: once written, the chunk comes back here and the
 // reader fills it again, so that the workers append to memory that is already mapped.
-// Fresh buffers for every chunk cost the writer's thread a tenth of its time in freeing
-// and page faults (500 000 generated lines on 15 cores: 48 800 page faults and 220 ms,
-// against 20 900 and 170 ms with storage kept).
+// Fresh buffers for every chunk cost the writer's thread its time in freeing them and the
+// process its page faults: 500 000 generated lines on 15 cores took 200 ms (median of 9)
+// with 50 500 page faults, and take 170 ms with 21 600 with the storage kept.
 class SpareChunks {
  public:
   std::unique_ptr<BatchChunk> Take() {
@@ -432,8 +432,10 @@ class ChunkPipeline {
       }
       if (worker.Shifted.empty()) continue;
       // Renumbering is the writer's work done ahead of it: a copy of each short line's
-      // text, which the writer's thread would otherwise make into its output buffer
-      // (a sixth of its time on 15 cores, where it is the one that sets the pace).
+      // text, which the writer's thread would otherwise make into its output buffer in
+      // pieces. On many cores that thread sets the pace: 500 000 generated lines on 15
+      // cores take 130 ms (median of 9) this way and 170 ms with the writer renumbering;
+      // -j 2 is the same either way (320 ms).
       for (BatchChunk* shifted : worker.Shifted)
         RenumberShortLines(*shifted, worker.Renumbered);
       {
