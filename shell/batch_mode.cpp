@@ -22,6 +22,7 @@
 #include <mutex>
 #include <new>
 #include <optional>
+#include <stdexcept>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -319,6 +320,25 @@ void CompileChunk(const CompilerTables& tables, LineCompiler& compiling, BatchCh
   std::string().swap(chunk.Input);  // also after a last line that was not compiled
 }
 
+// The generated text of a long line grows by doubling, and at each doubling the old copy
+// and the new stand in memory together: for the 20 MB line of the bench, whose text is
+// 5.6 bytes an input byte, the last one made the peak 18.9 bytes an input byte. Room made
+// before the compile for this many bytes an input byte is only address space until the
+// text is written into it, and the text is written once where it stays: the peak is 13.8.
+// Chains of integer arithmetic give up to 8 bytes an input byte (division); floating
+// point, comparisons and powers give more, and their text doubles from there as before.
+constexpr std::size_t kRoomPerInputByte = 8;
+
+void MakeRoomForLongLine(const BatchChunk& chunk, CompilerState& state) {
+  if (chunk.Input.size() < kLongInput) return;
+  try {
+    state.OutputText.reserve(kRoomPerInputByte * chunk.Input.size());
+  } catch (const std::bad_alloc&) {
+    // Without the room the text grows as it would have.
+  } catch (const std::length_error&) {
+  }
+}
+
 // Writes `text` with `shift` added to the label numbers at `labels`, in pieces to `write`.
 template <typename Write>
 void RenumberLabels(std::string_view text, const std::vector<LabelPlace>& labels,
@@ -366,6 +386,7 @@ class ChunkPipeline {
   // many are on their way.
   void Submit(std::unique_ptr<BatchChunk> chunk) {
     if (jobs_ == 1) {
+      MakeRoomForLongLine(*chunk, *compiling_.State);
       CompileChunk(tables_, compiling_, *chunk, false);
       WriteChunk(*chunk);
       spare_.Give(std::move(chunk));
@@ -383,11 +404,15 @@ class ChunkPipeline {
     if (workers_.size() < static_cast<std::size_t>(jobs_) && workers_.size() < inFlight_.size()) {
       StartWorker();
     }
-    WriteFinished(std::min(kChunksPerJob * static_cast<std::size_t>(jobs_), kMostChunksOnTheirWay));
+    // One chunk written for each chunk taken: the reader is the writer's thread, and
+    // writing every chunk that is done, which on many cores are often as many as there
+    // are workers at once, leaves the workers without input meanwhile.
+    WriteFinished(std::min(kChunksPerJob * static_cast<std::size_t>(jobs_), kMostChunksOnTheirWay),
+                  1);
   }
 
   // Writes every chunk taken so far, waiting for those still being compiled.
-  void Drain() { WriteFinished(0); }
+  void Drain() { WriteFinished(0, 0); }
 
   bool AnyFlagged() const { return anyFlagged_; }
 
@@ -421,6 +446,7 @@ class ChunkPipeline {
       }
       try {
         worker.Compiling.State->Generator.AbsLabelCount = 0;
+        MakeRoomForLongLine(*chunk, *worker.Compiling.State);
         CompileChunk(tables_, worker.Compiling, *chunk, true);
       } catch (...) {
         chunk->Failure = std::current_exception();
@@ -472,17 +498,19 @@ class ChunkPipeline {
     }
   }
 
-  // Writes the chunks at the front that are done; while more than `keep` are on their
-  // way, waits for the oldest.
-  void WriteFinished(std::size_t keep) {
+  // Writes the oldest chunks: while more than `keep` are on their way, waiting for the
+  // oldest, then at most `more` of those that are done.
+  void WriteFinished(std::size_t keep, std::size_t more) {
     while (!inFlight_.empty()) {
       BatchChunk& front = *inFlight_.front();
       {
         std::unique_lock<std::mutex> lock(mutex_);
         if (inFlight_.size() > keep) {
           chunkDone_.wait(lock, [&front] { return front.Done; });
-        } else if (!front.Done) {
+        } else if (more == 0 || !front.Done) {
           return;
+        } else {
+          --more;
         }
       }
       WriteChunk(front);
