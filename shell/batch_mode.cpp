@@ -406,7 +406,8 @@ class ChunkPipeline {
     }
     // One chunk written for each chunk taken: the reader is the writer's thread, and
     // writing every chunk that is done, which on many cores are often as many as there
-    // are workers at once, leaves the workers without input meanwhile.
+    // are workers at once, leaves the workers without input meanwhile (500 000 generated
+    // lines on 15 cores: 170 ms writing all that are done, 140 ms writing one; medians).
     WriteFinished(std::min(kChunksPerJob * static_cast<std::size_t>(jobs_), kMostChunksOnTheirWay),
                   1);
   }
