@@ -122,6 +122,7 @@ struct BatchChunk {
 class SpareChunks {
  public:
   std::unique_ptr<BatchChunk> Take() {
+    std::lock_guard<std::mutex> lock(mutex_);
     if (spare_.empty()) return std::make_unique<BatchChunk>();
     std::unique_ptr<BatchChunk> chunk = std::move(spare_.back());
     spare_.pop_back();
@@ -143,6 +144,7 @@ class SpareChunks {
     chunk->Flagged = false;
     chunk->Compiled = false;
     chunk->Done = false;
+    std::lock_guard<std::mutex> lock(mutex_);
     spare_.push_back(std::move(chunk));
   }
 
@@ -150,6 +152,7 @@ class SpareChunks {
   // The storage a chunk of short lines needs, with room to spare.
   static constexpr std::size_t kKeptStorage = std::size_t{16} << 20;
 
+  std::mutex mutex_;  // the reader takes, the writing thread gives
   std::vector<std::unique_ptr<BatchChunk>> spare_;
 };
 
@@ -359,22 +362,31 @@ void RenumberLabels(std::string_view text, const std::vector<LabelPlace>& labels
   write(text.substr(at));
 }
 
-// The chunks from the reader to the writer. With one job the caller compiles each chunk
-// itself, with one compiler state for the run; with more, workers compile them, each
-// chunk counting its ABS labels from 0. Once every chunk before one is compiled, the
-// labels before it are known, and the worker that learns it renumbers the chunk's short
-// lines; the labels of a long line are renumbered by the writer as it writes them.
+// The chunks from the reader to the writer. With one job the caller compiles and writes
+// each chunk itself, with one compiler state for the run. With more, workers compile
+// them, each chunk counting its ABS labels from 0, and a thread of its own writes them in
+// input order. Once every chunk before one is compiled, the labels before it are known,
+// and the worker that learns it renumbers the chunk's short lines; the labels of a long
+// line are renumbered by the writer as it writes them.
+//
+// The writing thread does nothing but write: as the reader's thread, it read, cut and
+// faulted in the input between its writes, and on many cores the writes set the pace
+// (500 000 generated lines on 15 cores: 137 ms with the reader's thread writing, 129 ms
+// with a thread of its own, medians of 11; on 2 cores 375 and 358 ms).
 class ChunkPipeline {
  public:
   ChunkPipeline(const CompilerTables& tables, int jobs, BatchWriter& writer, SpareChunks& spare)
       : tables_(tables), writer_(writer), spare_(spare), jobs_(std::max(jobs, 1)) {}
 
+  // Stops the threads; what is not written by then is not written.
   ~ChunkPipeline() {
     {
       std::lock_guard<std::mutex> lock(mutex_);
       stopping_ = true;
     }
     workReady_.notify_all();
+    chunkDone_.notify_all();
+    if (writing_.joinable()) writing_.join();
     for (std::thread& worker : workers_)
       worker.join();
   }
@@ -382,40 +394,46 @@ class ChunkPipeline {
   ChunkPipeline(const ChunkPipeline&) = delete;
   ChunkPipeline& operator=(const ChunkPipeline&) = delete;
 
-  // Takes the chunk; writes the chunks that are done, and waits for the oldest while too
-  // many are on their way.
+  // Takes the chunk, and waits while too many are on their way. Throws what stopped the
+  // writing, if anything did.
   void Submit(std::unique_ptr<BatchChunk> chunk) {
     if (jobs_ == 1) {
       MakeRoomForLongLine(*chunk, *compiling_.State);
       CompileChunk(tables_, compiling_, *chunk, false);
       WriteChunk(*chunk);
+      anyFlagged_ = anyFlagged_ || chunk->Flagged;
       spare_.Give(std::move(chunk));
       return;
     }
+    std::size_t onTheirWay = 0;
     {
       std::lock_guard<std::mutex> lock(mutex_);
+      if (writeFailure_) std::rethrow_exception(writeFailure_);
       waiting_.push_back(chunk.get());
       unshifted_.push_back(chunk.get());
+      inFlight_.push_back(std::move(chunk));
+      onTheirWay = inFlight_.size();
     }
     workReady_.notify_one();
-    inFlight_.push_back(std::move(chunk));
+    if (!writing_.joinable()) StartWriting();
     // A worker is started for each chunk on its way, up to the job count: a short input
     // starts no more threads than it has chunks.
-    if (workers_.size() < static_cast<std::size_t>(jobs_) && workers_.size() < inFlight_.size()) {
+    if (workers_.size() < static_cast<std::size_t>(jobs_) && workers_.size() < onTheirWay) {
       StartWorker();
     }
-    // One chunk written for each chunk taken: the reader is the writer's thread, and
-    // writing every chunk that is done, which on many cores are often as many as there
-    // are workers at once, leaves the workers without input meanwhile (500 000 generated
-    // lines on 15 cores: 170 ms writing all that are done, 140 ms writing one; medians).
-    WriteFinished(std::min(kChunksPerJob * static_cast<std::size_t>(jobs_), kMostChunksOnTheirWay),
-                  1);
+    WaitForWriter(std::min(kChunksPerJob * static_cast<std::size_t>(jobs_), kMostChunksOnTheirWay));
   }
 
-  // Writes every chunk taken so far, waiting for those still being compiled.
-  void Drain() { WriteFinished(0, 0); }
+  // Waits until every chunk taken so far is written; throws what stopped the writing.
+  void Drain() {
+    if (jobs_ > 1) WaitForWriter(0);
+  }
 
-  bool AnyFlagged() const { return anyFlagged_; }
+  // Whether a line of the chunks written so far was flagged.
+  bool AnyFlagged() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return anyFlagged_;
+  }
 
  private:
   // What one worker compiles with, and where it renumbers a chunk's text.
@@ -425,12 +443,60 @@ class ChunkPipeline {
     std::vector<BatchChunk*> Shifted;
   };
 
-  // Without a thread the run goes on with the workers it has; without any it cannot.
+  // Without a thread the run goes on with the workers it has; without any worker, or
+  // without the writing thread, it cannot.
   void StartWorker() {
     try {
       workers_.emplace_back([this] { Work(); });
     } catch (const std::system_error& failure) {
       if (workers_.empty()) throw RuntimeFailure(FailureCode(failure.code().value()));
+    }
+  }
+
+  void StartWriting() {
+    try {
+      writing_ = std::thread([this] { WriteInOrder(); });
+    } catch (const std::system_error& failure) {
+      throw RuntimeFailure(FailureCode(failure.code().value()));
+    }
+  }
+
+  // Waits until at most `keep` chunks are on their way.
+  void WaitForWriter(std::size_t keep) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    chunkWritten_.wait(lock, [this, keep] { return writeFailure_ || inFlight_.size() <= keep; });
+    if (writeFailure_) std::rethrow_exception(writeFailure_);
+  }
+
+  // The writing thread: writes the oldest chunk once it is done, until stopped or until a
+  // write fails (or a chunk's compiling did), which the reader's thread then throws.
+  void WriteInOrder() {
+    for (;;) {
+      BatchChunk* front = nullptr;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        chunkDone_.wait(
+            lock, [this] { return stopping_ || (!inFlight_.empty() && inFlight_.front()->Done); });
+        if (stopping_) return;
+        front = inFlight_.front().get();
+      }
+      try {
+        WriteChunk(*front);
+      } catch (...) {
+        {
+          std::lock_guard<std::mutex> lock(mutex_);
+          writeFailure_ = std::current_exception();
+        }
+        chunkWritten_.notify_one();
+        return;
+      }
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        anyFlagged_ = anyFlagged_ || front->Flagged;
+        spare_.Give(std::move(inFlight_.front()));
+        inFlight_.pop_front();
+      }
+      chunkWritten_.notify_one();
     }
   }
 
@@ -499,27 +565,6 @@ class ChunkPipeline {
     }
   }
 
-  // Writes the oldest chunks: while more than `keep` are on their way, waiting for the
-  // oldest, then at most `more` of those that are done.
-  void WriteFinished(std::size_t keep, std::size_t more) {
-    while (!inFlight_.empty()) {
-      BatchChunk& front = *inFlight_.front();
-      {
-        std::unique_lock<std::mutex> lock(mutex_);
-        if (inFlight_.size() > keep) {
-          chunkDone_.wait(lock, [&front] { return front.Done; });
-        } else if (more == 0 || !front.Done) {
-          return;
-        } else {
-          --more;
-        }
-      }
-      WriteChunk(front);
-      spare_.Give(std::move(inFlight_.front()));
-      inFlight_.pop_front();
-    }
-  }
-
   void WriteChunk(const BatchChunk& chunk) {
     if (chunk.Failure) std::rethrow_exception(chunk.Failure);
     auto writeOutput = [this](std::string_view bytes) { writer_.WriteOutput(bytes); };
@@ -536,30 +581,33 @@ class ChunkPipeline {
         writer_.WriteOutput(kCrLf);
       }
     }
-    anyFlagged_ = anyFlagged_ || chunk.Flagged;
   }
 
   const CompilerTables& tables_;
   BatchWriter& writer_;
   SpareChunks& spare_;
   const int jobs_;
-  bool anyFlagged_ = false;
 
   // The one-job path.
   LineCompiler compiling_;
 
-  // The workers' path. inFlight_ (input order) belongs to the caller's thread; waiting_,
-  // unshifted_ (input order), labelsCompiled_, the Compiled and Done flags and stopping_
-  // are shared under mutex_.
-  std::deque<std::unique_ptr<BatchChunk>> inFlight_;
+  // The workers' path. Shared under mutex_: the chunks on their way in input order
+  // (inFlight_: taken and not yet written; waiting_: not yet compiled; unshifted_: not yet
+  // given their label shift), the Compiled and Done flags, the labels shifted so far, the
+  // flag of the chunks written, what stopped the writing, and stopping_.
   std::mutex mutex_;
-  std::condition_variable workReady_;
-  std::condition_variable chunkDone_;
+  std::condition_variable workReady_;     // for the workers: a chunk waits, or stopping_
+  std::condition_variable chunkDone_;     // for the writing thread: a chunk is done
+  std::condition_variable chunkWritten_;  // for the reader: a chunk is written
+  std::deque<std::unique_ptr<BatchChunk>> inFlight_;
   std::deque<BatchChunk*> waiting_;
   std::deque<BatchChunk*> unshifted_;
   std::int64_t labelsCompiled_ = 0;  // ABS labels of the chunks shifted so far
+  bool anyFlagged_ = false;
+  std::exception_ptr writeFailure_;
   bool stopping_ = false;
   std::vector<std::thread> workers_;
+  std::thread writing_;
 };
 
 // Cuts the input, as it arrives in reads, into chunks of whole lines and numbers them.
@@ -798,8 +846,10 @@ int RunBatch(const BatchOptions& options) {
   } catch (const BrokenPipe&) {
     EndByBrokenPipe();
   } catch (const RuntimeFailure& failure) {
+    workers.reset();  // the writing thread stops before the report is written
     return ReportFailure(writer, failure.Code());
   } catch (const std::bad_alloc&) {
+    workers.reset();
     return ReportFailure(writer, kOutOfMemory);
   }
 }
