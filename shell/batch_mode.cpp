@@ -780,6 +780,14 @@ int AvailableCores() {
   return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
+int DefaultJobs() {
+  // Beside the workers, the thread that writes the output is busy half of the time, and
+  // it sets the pace: on 15 cores 14 workers leave it a core (500 000 generated lines:
+  // 114 ms against 128 ms with 15 workers, medians of 15). Two cores keep two workers.
+  const int cores = AvailableCores();
+  return cores > 2 ? cores - 1 : cores;
+}
+
 bool CompileBatchText(const CompilerTables& tables, std::string_view input, int jobs,
                       std::size_t readBlock, std::size_t chunkBytes, std::string& output,
                       std::string& errors) {
@@ -809,7 +817,7 @@ int RunBatch(const BatchOptions& options) {
     LoadCompilerTables(tables);
     writer.Open();
     ChunkPipeline& pipeline =
-        workers.emplace(tables, options.Jobs > 0 ? options.Jobs : AvailableCores(), writer, spare);
+        workers.emplace(tables, options.Jobs > 0 ? options.Jobs : DefaultJobs(), writer, spare);
     ChunkCutter cutter(kReadBlock, kChunkBytes, spare);
     // Everything that has arrived goes out before the program waits for more, so that
     // a person typing into a pipe sees each answer at once.
