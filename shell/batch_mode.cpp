@@ -490,13 +490,16 @@ class ChunkPipeline {
         chunkWritten_.notify_one();
         return;
       }
+      std::unique_ptr<BatchChunk> written;
       {
         std::lock_guard<std::mutex> lock(mutex_);
         anyFlagged_ = anyFlagged_ || front->Flagged;
-        spare_.Give(std::move(inFlight_.front()));
+        written = std::move(inFlight_.front());
         inFlight_.pop_front();
       }
       chunkWritten_.notify_one();
+      // Outside the lock: a long line's storage is given back to the system here.
+      spare_.Give(std::move(written));
     }
   }
 
