@@ -3,7 +3,8 @@
 // file on the same file system; both are timed in the same iteration, so the ratio
 // x_cat compares them on the same machine at the same moment. The targets: 500 000
 // lines within 1.5x of cat on every core (jobs 0, the default) and within 3x with -j 1;
-// one line of 20 MB with at most 16 bytes of peak memory per input byte.
+// one line of 20 MB with at most 16 bytes of peak memory per input byte. The run with -j 2
+// is what a machine of two cores gets, which must not lose what many cores win.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -76,6 +77,7 @@ BENCHMARK(BM_BatchGeneratedLines)
     ->ArgName("jobs")
     ->Arg(0)
     ->Arg(1)
+    ->Arg(2)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);

@@ -23,6 +23,7 @@
 #include <mutex>
 #include <new>
 #include <optional>
+#include <stdexcept>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -106,7 +107,55 @@ struct BatchChunk {
   std::int64_t AbsUsed = 0;  // labels the chunk numbered
   bool Flagged = false;
   std::exception_ptr Failure;  // what stopped a worker on this chunk
-  bool Done = false;           // guarded by the pipeline's mutex
+
+  // What a sequential run adds to the chunk's label numbers: the labels of every chunk
+  // before it, less AbsBase. Known once those chunks are compiled.
+  std::int64_t LabelShift = 0;
+  // Guarded by the pipeline's mutex: compiled; then renumbered and ready for the writer.
+  bool Compiled = false;
+  bool Done = false;
+};
+
+// A chunk's storage outlives the chunk: once written, the chunk comes back here and the
+// reader fills it again, so that the workers append to memory that is already mapped.
+// Fresh buffers for every chunk cost the writer's thread its time in freeing them and the
+// process its page faults: 500 000 generated lines on 15 cores took 200 ms (median of 9)
+// with 50 500 page faults, and take 170 ms with 21 600 with the storage kept.
+class SpareChunks {
+ public:
+  std::unique_ptr<BatchChunk> Take() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (spare_.empty()) return std::make_unique<BatchChunk>();
+    std::unique_ptr<BatchChunk> chunk = std::move(spare_.back());
+    spare_.pop_back();
+    return chunk;
+  }
+
+  // Keeps the chunk's storage unless a long line made it large.
+  void Give(std::unique_ptr<BatchChunk> chunk) {
+    ChunkPart& part = chunk->Parts.front();
+    if (chunk->Parts.size() > 1 || chunk->Input.capacity() > kKeptStorage ||
+        part.Output.capacity() > kKeptStorage || part.Errors.capacity() > kKeptStorage) {
+      return;
+    }
+    chunk->Input.clear();
+    part.Errors.clear();
+    part.Output.clear();
+    part.Labels.clear();
+    chunk->Failure = nullptr;
+    chunk->Flagged = false;
+    chunk->Compiled = false;
+    chunk->Done = false;
+    std::lock_guard<std::mutex> lock(mutex_);
+    spare_.push_back(std::move(chunk));
+  }
+
+ private:
+  // The storage a chunk of short lines needs, with room to spare.
+  static constexpr std::size_t kKeptStorage = std::size_t{16} << 20;
+
+  std::mutex mutex_;  // the reader takes, the writing thread gives
+  std::vector<std::unique_ptr<BatchChunk>> spare_;
 };
 
 // Where the writer puts the chunks.
@@ -329,21 +378,70 @@ void CompileChunk(const CompilerTables& tables, LineCompiler& compiling, BatchCh
   std::string().swap(chunk.Input);  // also after a last line that was not compiled
 }
 
-// The chunks from the reader to the writer. With one job the caller compiles each chunk
-// itself, with one compiler state for the run; with more, workers compile them, each
-// chunk counting its ABS labels from 0, and the writer adds the labels of the chunks
-// before it.
+// The generated text of a long line grows by doubling, and at each doubling the old copy
+// and the new stand in memory together: for the 20 MB line of the bench, whose text is
+// 5.6 bytes an input byte, the last one made the peak 18.9 bytes an input byte. Room made
+// before the compile for this many bytes an input byte is only address space until the
+// text is written into it, and the text is written once where it stays: the peak is 13.8.
+// Chains of integer arithmetic give up to 8 bytes an input byte (division); floating
+// point, comparisons and powers give more, and their text doubles from there as before.
+constexpr std::size_t kRoomPerInputByte = 8;
+
+void MakeRoomForLongLine(const BatchChunk& chunk, CompilerState& state) {
+  if (chunk.Input.size() < kLongInput) return;
+  try {
+    state.OutputText.reserve(kRoomPerInputByte * chunk.Input.size());
+  } catch (const std::bad_alloc&) {
+    // Without the room the text grows as it would have.
+  } catch (const std::length_error&) {
+  }
+}
+
+// Writes `text` with `shift` added to the label numbers at `labels`, in pieces to `write`.
+template <typename Write>
+void RenumberLabels(std::string_view text, const std::vector<LabelPlace>& labels,
+                    std::int64_t shift, Write&& write) {
+  std::size_t at = 0;
+  if (shift != 0) {
+    for (const LabelPlace& place : labels) {
+      write(text.substr(at, place.Offset - at));
+      std::int64_t number = 0;
+      std::from_chars(text.data() + place.Offset, text.data() + place.Offset + place.Length,
+                      number);
+      char digits[24];
+      const auto end = std::to_chars(digits, digits + sizeof digits, number + shift).ptr;
+      write(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+      at = place.Offset + place.Length;
+    }
+  }
+  write(text.substr(at));
+}
+
+// The chunks from the reader to the writer. With one job the caller compiles and writes
+// each chunk itself, with one compiler state for the run. With more, workers compile
+// them, each chunk counting its ABS labels from 0, and a thread of its own writes them in
+// input order. Once every chunk before one is compiled, the labels before it are known,
+// and the worker that learns it renumbers the chunk's short lines; the labels of a long
+// line are renumbered by the writer as it writes them.
+//
+// The writing thread does nothing but write: as the reader's thread, it read, cut and
+// faulted in the input between its writes, and on many cores the writes set the pace
+// (500 000 generated lines on 15 cores: 137 ms with the reader's thread writing, 129 ms
+// with a thread of its own, medians of 11; on 2 cores 375 and 358 ms).
 class ChunkPipeline {
  public:
-  ChunkPipeline(const CompilerTables& tables, int jobs, BatchWriter& writer)
-      : tables_(tables), writer_(writer), jobs_(std::max(jobs, 1)) {}
+  ChunkPipeline(const CompilerTables& tables, int jobs, BatchWriter& writer, SpareChunks& spare)
+      : tables_(tables), writer_(writer), spare_(spare), jobs_(std::max(jobs, 1)) {}
 
+  // Stops the threads; what is not written by then is not written.
   ~ChunkPipeline() {
     {
       std::lock_guard<std::mutex> lock(mutex_);
       stopping_ = true;
     }
     workReady_.notify_all();
+    chunkDone_.notify_all();
+    if (writing_.joinable()) writing_.join();
     for (std::thread& worker : workers_)
       worker.join();
   }
@@ -351,35 +449,57 @@ class ChunkPipeline {
   ChunkPipeline(const ChunkPipeline&) = delete;
   ChunkPipeline& operator=(const ChunkPipeline&) = delete;
 
-  // Takes the chunk; writes the chunks that are done, and waits for the oldest while too
-  // many are on their way.
+  // Takes the chunk, and waits while too many are on their way. Throws what stopped the
+  // writing, if anything did.
   void Submit(std::unique_ptr<BatchChunk> chunk) {
     if (jobs_ == 1) {
+      MakeRoomForLongLine(*chunk, *compiling_.State);
       CompileChunk(tables_, compiling_, *chunk, false);
       WriteChunk(*chunk);
+      anyFlagged_ = anyFlagged_ || chunk->Flagged;
+      spare_.Give(std::move(chunk));
       return;
     }
+    std::size_t onTheirWay = 0;
     {
       std::lock_guard<std::mutex> lock(mutex_);
+      if (writeFailure_) std::rethrow_exception(writeFailure_);
       waiting_.push_back(chunk.get());
+      unshifted_.push_back(chunk.get());
+      inFlight_.push_back(std::move(chunk));
+      onTheirWay = inFlight_.size();
     }
     workReady_.notify_one();
-    inFlight_.push_back(std::move(chunk));
+    if (!writing_.joinable()) StartWriting();
     // A worker is started for each chunk on its way, up to the job count: a short input
     // starts no more threads than it has chunks.
-    if (workers_.size() < static_cast<std::size_t>(jobs_) && workers_.size() < inFlight_.size()) {
+    if (workers_.size() < static_cast<std::size_t>(jobs_) && workers_.size() < onTheirWay) {
       StartWorker();
     }
-    WriteFinished(std::min(kChunksPerJob * static_cast<std::size_t>(jobs_), kMostChunksOnTheirWay));
+    WaitForWriter(std::min(kChunksPerJob * static_cast<std::size_t>(jobs_), kMostChunksOnTheirWay));
   }
 
-  // Writes every chunk taken so far, waiting for those still being compiled.
-  void Drain() { WriteFinished(0); }
+  // Waits until every chunk taken so far is written; throws what stopped the writing.
+  void Drain() {
+    if (jobs_ > 1) WaitForWriter(0);
+  }
 
-  bool AnyFlagged() const { return anyFlagged_; }
+  // Whether a line of the chunks written so far was flagged.
+  bool AnyFlagged() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return anyFlagged_;
+  }
 
  private:
-  // Without a thread the run goes on with the workers it has; without any it cannot.
+  // What one worker compiles with, and where it renumbers a chunk's text.
+  struct Worker {
+    LineCompiler Compiling;
+    std::string Renumbered;
+    std::vector<BatchChunk*> Shifted;
+  };
+
+  // Without a thread the run goes on with the workers it has; without any worker, or
+  // without the writing thread, it cannot.
   void StartWorker() {
     try {
       workers_.emplace_back([this] { Work(); });
@@ -388,8 +508,58 @@ class ChunkPipeline {
     }
   }
 
+  void StartWriting() {
+    try {
+      writing_ = std::thread([this] { WriteInOrder(); });
+    } catch (const std::system_error& failure) {
+      throw RuntimeFailure(FailureCode(failure.code().value()));
+    }
+  }
+
+  // Waits until at most `keep` chunks are on their way.
+  void WaitForWriter(std::size_t keep) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    chunkWritten_.wait(lock, [this, keep] { return writeFailure_ || inFlight_.size() <= keep; });
+    if (writeFailure_) std::rethrow_exception(writeFailure_);
+  }
+
+  // The writing thread: writes the oldest chunk once it is done, until stopped or until a
+  // write fails (or a chunk's compiling did), which the reader's thread then throws.
+  void WriteInOrder() {
+    for (;;) {
+      BatchChunk* front = nullptr;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        chunkDone_.wait(
+            lock, [this] { return stopping_ || (!inFlight_.empty() && inFlight_.front()->Done); });
+        if (stopping_) return;
+        front = inFlight_.front().get();
+      }
+      try {
+        WriteChunk(*front);
+      } catch (...) {
+        {
+          std::lock_guard<std::mutex> lock(mutex_);
+          writeFailure_ = std::current_exception();
+        }
+        chunkWritten_.notify_one();
+        return;
+      }
+      std::unique_ptr<BatchChunk> written;
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        anyFlagged_ = anyFlagged_ || front->Flagged;
+        written = std::move(inFlight_.front());
+        inFlight_.pop_front();
+      }
+      chunkWritten_.notify_one();
+      // Outside the lock: a long line's storage is given back to the system here.
+      spare_.Give(std::move(written));
+    }
+  }
+
   void Work() {
-    LineCompiler compiling;
+    Worker worker;
     for (;;) {
       BatchChunk* chunk = nullptr;
       {
@@ -400,101 +570,109 @@ class ChunkPipeline {
         waiting_.pop_front();
       }
       try {
-        compiling.State->Generator.AbsLabelCount = 0;
-        CompileChunk(tables_, compiling, *chunk, true);
+        worker.Compiling.State->Generator.AbsLabelCount = 0;
+        MakeRoomForLongLine(*chunk, *worker.Compiling.State);
+        CompileChunk(tables_, worker.Compiling, *chunk, true);
       } catch (...) {
         chunk->Failure = std::current_exception();
       }
       {
         std::lock_guard<std::mutex> lock(mutex_);
-        chunk->Done = true;
+        chunk->Compiled = true;
+        ShiftCompiledChunks(worker.Shifted);
       }
+      if (worker.Shifted.empty()) continue;
+      // Renumbering is the writer's work done ahead of it: a copy of each short line's
+      // text, which the writer's thread would otherwise make into its output buffer in
+      // pieces. On many cores that thread sets the pace: 500 000 generated lines on 15
+      // cores take 130 ms (median of 9) this way and 170 ms with the writer renumbering;
+      // -j 2 is the same either way (320 ms).
+      for (BatchChunk* shifted : worker.Shifted)
+        RenumberShortLines(*shifted, worker.Renumbered);
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (BatchChunk* shifted : worker.Shifted)
+          shifted->Done = true;
+      }
+      worker.Shifted.clear();
       chunkDone_.notify_one();
     }
   }
 
-  // Writes the chunks at the front that are done; while more than `keep` are on their
-  // way, waits for the oldest.
-  void WriteFinished(std::size_t keep) {
-    while (!inFlight_.empty()) {
-      BatchChunk& front = *inFlight_.front();
-      {
-        std::unique_lock<std::mutex> lock(mutex_);
-        if (inFlight_.size() > keep) {
-          chunkDone_.wait(lock, [&front] { return front.Done; });
-        } else if (!front.Done) {
-          return;
-        }
-      }
-      WriteChunk(front);
-      inFlight_.pop_front();
+  // Gives the compiled chunks at the front of unshifted_ their shift and moves them to
+  // `shifted`. Called under mutex_.
+  void ShiftCompiledChunks(std::vector<BatchChunk*>& shifted) {
+    while (!unshifted_.empty() && unshifted_.front()->Compiled) {
+      BatchChunk* chunk = unshifted_.front();
+      unshifted_.pop_front();
+      chunk->LabelShift = labelsCompiled_ - chunk->AbsBase;
+      labelsCompiled_ += chunk->AbsUsed;
+      shifted.push_back(chunk);
+    }
+  }
+
+  static void RenumberShortLines(BatchChunk& chunk, std::string& renumbered) {
+    if (chunk.Failure || chunk.LabelShift == 0) return;
+    for (ChunkPart& part : chunk.Parts) {
+      if (part.Labels.empty()) continue;
+      renumbered.clear();
+      RenumberLabels(part.Output, part.Labels, chunk.LabelShift,
+                     [&renumbered](std::string_view piece) { renumbered.append(piece); });
+      part.Output.swap(renumbered);
+      part.Labels.clear();
     }
   }
 
   void WriteChunk(const BatchChunk& chunk) {
     if (chunk.Failure) std::rethrow_exception(chunk.Failure);
-    const std::int64_t shift = labelsWritten_ - chunk.AbsBase;
+    auto writeOutput = [this](std::string_view bytes) { writer_.WriteOutput(bytes); };
     for (const ChunkPart& part : chunk.Parts) {
       writer_.WriteErrors(part.Errors);
-      WriteRenumbered(part.Output, part.Labels, shift);
+      RenumberLabels(part.Output, part.Labels, chunk.LabelShift, writeOutput);
       if (part.Long) {
         std::string block;
         ErrorTextSink shown(block, part.LongPlain, &writer_);
         RenderBatchLine(*part.Long, part.LongLineNumber, shown);
         shown.Finish();
         writer_.WriteOutput(kCrLf);
-        WriteRenumbered(part.Long->OutputText, part.LongLabels, shift);
+        RenumberLabels(part.Long->OutputText, part.LongLabels, chunk.LabelShift, writeOutput);
         writer_.WriteOutput(kCrLf);
       }
     }
-    labelsWritten_ += chunk.AbsUsed;
-    anyFlagged_ = anyFlagged_ || chunk.Flagged;
-  }
-
-  // Writes `text` with `shift` added to the label numbers at `labels`.
-  void WriteRenumbered(std::string_view text, const std::vector<LabelPlace>& labels,
-                       std::int64_t shift) {
-    std::size_t at = 0;
-    if (shift != 0) {
-      for (const LabelPlace& place : labels) {
-        writer_.WriteOutput(text.substr(at, place.Offset - at));
-        std::int64_t number = 0;
-        std::from_chars(text.data() + place.Offset, text.data() + place.Offset + place.Length,
-                        number);
-        char digits[24];
-        const auto end = std::to_chars(digits, digits + sizeof digits, number + shift).ptr;
-        writer_.WriteOutput(std::string_view(digits, static_cast<std::size_t>(end - digits)));
-        at = place.Offset + place.Length;
-      }
-    }
-    writer_.WriteOutput(text.substr(at));
   }
 
   const CompilerTables& tables_;
   BatchWriter& writer_;
+  SpareChunks& spare_;
   const int jobs_;
-  std::int64_t labelsWritten_ = 0;  // ABS labels of the chunks written so far
-  bool anyFlagged_ = false;
 
   // The one-job path.
   LineCompiler compiling_;
 
-  // The workers' path. inFlight_ (input order) belongs to the caller's thread; waiting_,
-  // the Done flags and stopping_ are shared under mutex_.
-  std::deque<std::unique_ptr<BatchChunk>> inFlight_;
+  // The workers' path. Shared under mutex_: the chunks on their way in input order
+  // (inFlight_: taken and not yet written; waiting_: not yet compiled; unshifted_: not yet
+  // given their label shift), the Compiled and Done flags, the labels shifted so far, the
+  // flag of the chunks written, what stopped the writing, and stopping_.
   std::mutex mutex_;
-  std::condition_variable workReady_;
-  std::condition_variable chunkDone_;
+  std::condition_variable workReady_;     // for the workers: a chunk waits, or stopping_
+  std::condition_variable chunkDone_;     // for the writing thread: a chunk is done
+  std::condition_variable chunkWritten_;  // for the reader: a chunk is written
+  std::deque<std::unique_ptr<BatchChunk>> inFlight_;
   std::deque<BatchChunk*> waiting_;
+  std::deque<BatchChunk*> unshifted_;
+  std::int64_t labelsCompiled_ = 0;  // ABS labels of the chunks shifted so far
+  bool anyFlagged_ = false;
+  std::exception_ptr writeFailure_;
   bool stopping_ = false;
   std::vector<std::thread> workers_;
+  std::thread writing_;
 };
 
 // Cuts the input, as it arrives in reads, into chunks of whole lines and numbers them.
 class ChunkCutter {
  public:
-  ChunkCutter(std::size_t readBlock, std::size_t chunkBytes)
-      : readBlock_(readBlock), chunkBytes_(chunkBytes), current_(std::make_unique<BatchChunk>()) {}
+  ChunkCutter(std::size_t readBlock, std::size_t chunkBytes, SpareChunks& spare)
+      : readBlock_(readBlock), chunkBytes_(chunkBytes), spare_(spare), current_(spare.Take()) {}
 
   std::size_t ReadBlock() const { return readBlock_; }
 
@@ -530,7 +708,7 @@ class ChunkCutter {
 
  private:
   std::unique_ptr<BatchChunk> Cut() {
-    auto next = std::make_unique<BatchChunk>();
+    std::unique_ptr<BatchChunk> next = spare_.Take();
     std::string& input = current_->Input;
     next->Input.assign(input, linesEnd_);
     input.resize(linesEnd_);
@@ -548,6 +726,7 @@ class ChunkCutter {
 
   const std::size_t readBlock_;
   const std::size_t chunkBytes_;
+  SpareChunks& spare_;
   std::unique_ptr<BatchChunk> current_;
   std::size_t filled_ = 0;
   std::size_t linesEnd_ = 0;  // the end of the last whole line in the current chunk; 0 none
@@ -659,12 +838,21 @@ int AvailableCores() {
   return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
+int DefaultJobs() {
+  // Beside the workers, the thread that writes the output is busy half of the time, and
+  // it sets the pace: on 15 cores 14 workers leave it a core (500 000 generated lines:
+  // 114 ms against 128 ms with 15 workers, medians of 15). Two cores keep two workers.
+  const int cores = AvailableCores();
+  return cores > 2 ? cores - 1 : cores;
+}
+
 bool CompileBatchText(const CompilerTables& tables, std::string_view input, int jobs,
                       std::size_t readBlock, std::size_t chunkBytes, std::string& output,
                       std::string& errors) {
   TextWriter writer(output, errors);
-  ChunkPipeline pipeline(tables, jobs, writer);
-  ChunkCutter cutter(std::max<std::size_t>(readBlock, 1), chunkBytes);
+  SpareChunks spare;
+  ChunkPipeline pipeline(tables, jobs, writer, spare);
+  ChunkCutter cutter(std::max<std::size_t>(readBlock, 1), chunkBytes, spare);
   while (!input.empty()) {
     const std::size_t got = std::min(input.size(), cutter.ReadBlock());
     std::memcpy(cutter.Room(), input.data(), got);
@@ -679,6 +867,7 @@ bool CompileBatchText(const CompilerTables& tables, std::string_view input, int 
 int RunBatch(const BatchOptions& options) {
   StreamWriter writer;
   CompilerTables tables;
+  SpareChunks spare;
   // Outside the try: a broken pipe ends the program in its handler at once, without
   // waiting for the workers to finish their chunks.
   std::optional<ChunkPipeline> workers;
@@ -686,8 +875,8 @@ int RunBatch(const BatchOptions& options) {
     LoadCompilerTables(tables);
     writer.Open();
     ChunkPipeline& pipeline =
-        workers.emplace(tables, options.Jobs > 0 ? options.Jobs : AvailableCores(), writer);
-    ChunkCutter cutter(kReadBlock, kChunkBytes);
+        workers.emplace(tables, options.Jobs > 0 ? options.Jobs : DefaultJobs(), writer, spare);
+    ChunkCutter cutter(kReadBlock, kChunkBytes, spare);
     // Everything that has arrived goes out before the program waits for more, so that
     // a person typing into a pipe sees each answer at once.
     auto writeAllBeforeWaiting = [&] {
@@ -723,8 +912,10 @@ int RunBatch(const BatchOptions& options) {
   } catch (const BrokenPipe&) {
     EndByBrokenPipe();
   } catch (const RuntimeFailure& failure) {
+    workers.reset();  // the writing thread stops before the report is written
     return ReportFailure(writer, failure.Code());
   } catch (const std::bad_alloc&) {
+    workers.reset();
     return ReportFailure(writer, kOutOfMemory);
   }
 }

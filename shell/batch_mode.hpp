@@ -13,12 +13,16 @@
 namespace exprasm {
 
 struct BatchOptions {
-  // How many lines are compiled at once; 0 for every core the program may run on.
+  // How many lines are compiled at once; 0 for DefaultJobs().
   int Jobs = 0;
 };
 
 // The cores the program may run on (at least 1).
 int AvailableCores();
+
+// The job count of a run without -j: every core but the one the writing of the output
+// needs, when there are more than two; with two, both.
+int DefaultJobs();
 
 // Reads standard input to its end and returns the exit status: 0 when no line was
 // flagged, 1 when one was or when a run-time failure ended the run (its error report

@@ -110,6 +110,46 @@ TEST_F(CompileBatchTextTest, AbsLabelsCountOnAcrossChunks) {
   EXPECT_EQ(label, 2 * 133);
 }
 
+// A line of over a megabyte gets room made ahead for its text and goes to the writer
+// whole; its labels come after those of the chunks before it and before those after it.
+TEST_F(CompileBatchTextTest, ALineOfMegabytesBetweenChunksGivesTheSequentialBytes) {
+  const std::string input = MixedInput(2000, std::size_t{3} << 19);
+  std::string expectedOutput, expectedErrors;
+  const bool expectedFlag =
+      CompileBatchText(tables_, input, 1, 1 << 17, 1 << 17, expectedOutput, expectedErrors);
+  ASSERT_TRUE(expectedFlag);
+  ASSERT_GT(expectedOutput.size(), std::size_t{8} << 20);
+  for (int jobs : {2, 5}) {
+    std::string output, errors;
+    const bool flagged = CompileBatchText(tables_, input, jobs, 4096, 8192, output, errors);
+    EXPECT_EQ(flagged, expectedFlag) << "jobs " << jobs;
+    EXPECT_TRUE(output == expectedOutput) << "jobs " << jobs;
+    EXPECT_TRUE(errors == expectedErrors) << "jobs " << jobs;
+  }
+}
+
+// A write that fails on many chunks, where a thread of its own writes them, ends the run
+// as it ends one job: the same screen lines before it, the same report, the same status.
+TEST(BatchJobs, AFailedWriteEndsTheRunAsOnOneJob) {
+  const std::string input = MixedInput(20000, 1000);
+  ProgramOptions sequential;
+  sequential.Arguments = {"-j", "1"};
+  sequential.OutputPath = "/dev/full";
+  const ProgramRun expected = RunExprasm(input, sequential);
+  ASSERT_EQ(expected.ExitStatus, 1);
+  const std::string report = "error  61 \nERROR is Disk Full\n 61 \n";
+  ASSERT_GT(expected.Errors.size(), report.size());
+  ASSERT_EQ(expected.Errors.substr(expected.Errors.size() - report.size()), report);
+
+  for (const char* jobs : {"2", "8"}) {
+    ProgramOptions options = sequential;
+    options.Arguments = {"-j", jobs};
+    const ProgramRun run = RunExprasm(input, options);
+    EXPECT_EQ(run.ExitStatus, 1) << "-j " << jobs;
+    EXPECT_TRUE(run.Errors == expected.Errors) << "-j " << jobs;
+  }
+}
+
 // The built program: a default run and -j 3 against -j 1, input from a file and a pipe.
 TEST(BatchJobs, TheProgramGivesTheSameBytesOnEveryJobCount) {
   const std::string input = MixedInput(20000, 300000);
