@@ -69,20 +69,27 @@ RunTimes RunWithFiles(const std::vector<std::string>& argv, const std::string& i
   return Reap(pid, start, nullptr);
 }
 
-RunTimes RunOnTerminalUntil(const std::vector<std::string>& argv, const std::string& marker,
-                            const std::string& quit) {
+pid_t StartOnTerminal(const std::vector<std::string>& argv, int& master) {
   winsize size{};
   size.ws_row = 25;
   size.ws_col = 80;
-  int master = -1;
-  const Clock::time_point start = Clock::now();
   const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
   if (pid < 0) throw std::runtime_error("forkpty failed");
   if (pid == 0) {
     setenv("TERM", "xterm-256color", 1);
     setenv("LC_ALL", "C.UTF-8", 1);
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
     ExecOrDie(argv);
   }
+  return pid;
+}
+
+RunTimes RunOnTerminalUntil(const std::vector<std::string>& argv, const std::string& marker,
+                            const std::string& quit) {
+  int master = -1;
+  const Clock::time_point start = Clock::now();
+  const pid_t pid = StartOnTerminal(argv, master);
   std::string seen;
   Clock::time_point arrived = start;
   bool found = false;

@@ -2,6 +2,8 @@
 // on a pseudo-terminal, timed on the wall clock and by the CPU time it used.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
@@ -18,6 +20,11 @@ struct RunTimes {
 // and waits for it.
 RunTimes RunWithFiles(const std::vector<std::string>& argv, const std::string& input,
                       const std::string& output, const std::string& error);
+
+// Starts `argv` on a new 80x25 pseudo-terminal (TERM=xterm-256color, LC_ALL=C.UTF-8, no
+// desktop display, so that no clipboard tool runs) and returns its process id, with the
+// terminal's master side in `master`; throws when the terminal cannot be made.
+pid_t StartOnTerminal(const std::vector<std::string>& argv, int& master);
 
 // Starts `argv` on a new 80x25 pseudo-terminal (TERM=xterm-256color) and reads what it
 // writes until `marker` has arrived, or to its end when `marker` is empty. The time is that

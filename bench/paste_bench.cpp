@@ -4,16 +4,17 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "bench/bench_options.hpp"
+#include "bench/child_process.hpp"
 
 namespace exprasm::bench {
 namespace {
@@ -33,23 +34,12 @@ std::string PasteText() {
 // program is then killed.
 double TimePaste(const std::vector<std::string>& argv, const std::string& ready,
                  const std::string& text, const std::string& done) {
-  winsize size{};
-  size.ws_row = 25;
-  size.ws_col = 80;
   int master = -1;
-  const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
-  if (pid < 0) return -1;
-  if (pid == 0) {
-    setenv("TERM", "xterm-256color", 1);
-    setenv("LC_ALL", "C.UTF-8", 1);
-    unsetenv("DISPLAY");
-    unsetenv("WAYLAND_DISPLAY");
-    std::vector<char*> args;
-    for (const std::string& a : argv)
-      args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
-    _exit(127);
+  pid_t pid = -1;
+  try {
+    pid = StartOnTerminal(argv, master);
+  } catch (const std::runtime_error&) {
+    return -1;
   }
   fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
   std::string output;

@@ -9,19 +9,9 @@
 #include <string_view>
 
 #include "shell/batch_mode.hpp"
+#include "tests/fuzz/loaded_tables.hpp"
 
-namespace {
-
-const exprasm::CompilerTables& Tables() {
-  static const exprasm::CompilerTables tables = [] {
-    exprasm::CompilerTables loaded;
-    exprasm::LoadCompilerTables(loaded);
-    return loaded;
-  }();
-  return tables;
-}
-
-}  // namespace
+using exprasm::fuzzing::LoadedTables;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 3) return 0;
@@ -31,11 +21,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view input(reinterpret_cast<const char*>(data) + 3, size - 3);
 
   std::string expectedOutput, expectedErrors;
-  const bool expectedFlag = exprasm::CompileBatchText(Tables(), input, 1, 1 << 16, 1 << 16,
+  const bool expectedFlag = exprasm::CompileBatchText(LoadedTables(), input, 1, 1 << 16, 1 << 16,
                                                       expectedOutput, expectedErrors);
   std::string output, errors;
   const bool flag =
-      exprasm::CompileBatchText(Tables(), input, jobs, readBlock, chunkBytes, output, errors);
+      exprasm::CompileBatchText(LoadedTables(), input, jobs, readBlock, chunkBytes, output, errors);
   if (flag != expectedFlag || output != expectedOutput || errors != expectedErrors) std::abort();
   return 0;
 }

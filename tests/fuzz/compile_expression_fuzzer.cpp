@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "shell/compile_expression.hpp"
+#include "tests/fuzz/loaded_tables.hpp"
 
 namespace {
 
@@ -30,14 +31,7 @@ bool SameResult(const CompilerState& a, const CompilerState& b) {
          a.Generator.AbsLabelCount == b.Generator.AbsLabelCount;
 }
 
-const exprasm::CompilerTables& Tables() {
-  static const exprasm::CompilerTables tables = [] {
-    exprasm::CompilerTables loaded;
-    exprasm::LoadCompilerTables(loaded);
-    return loaded;
-  }();
-  return tables;
-}
+using exprasm::fuzzing::LoadedTables;
 
 }  // namespace
 
@@ -50,18 +44,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view line = split == std::string_view::npos ? input : input.substr(split + 1);
 
   CompilerState first;
-  exprasm::CompileExpression(Tables(), line, first);
+  exprasm::CompileExpression(LoadedTables(), line, first);
   CompilerState second;
-  exprasm::CompileExpression(Tables(), line, second);
+  exprasm::CompileExpression(LoadedTables(), line, second);
   if (!SameResult(first, second)) std::abort();
 
   // A state that compiled the earlier line keeps its storage and its ABS count; with the
   // count set back to a fresh state's, the line must give the same bytes again.
   CompilerState reused;
-  exprasm::CompileExpression(Tables(), earlier, reused);
-  exprasm::CompileExpression(Tables(), line, reused);
+  exprasm::CompileExpression(LoadedTables(), earlier, reused);
+  exprasm::CompileExpression(LoadedTables(), line, reused);
   reused.Generator.AbsLabelCount = 0;
-  exprasm::CompileExpression(Tables(), line, reused);
+  exprasm::CompileExpression(LoadedTables(), line, reused);
   if (!SameResult(first, reused)) std::abort();
   return 0;
 }
