@@ -535,6 +535,9 @@ class ChunkPipeline {
       std::lock_guard<std::mutex> lock(mutex_);
       if (writeFailure_) std::rethrow_exception(writeFailure_);
     }
+    // A long line is compiled while nothing else waits for the writer, so that the memory
+    // it takes is never taken twice at once.
+    if (chunk->Input.size() >= kLongInput) WaitForWriter(0);
     try {
       MakeRoomForLongLine(*chunk, *compiling_.State);
       CompileChunk(tables_, compiling_, *chunk, false);
@@ -549,7 +552,8 @@ class ChunkPipeline {
     }
     chunkDone_.notify_one();
     if (!writing_.joinable()) StartWriting();
-    WaitForWriter(kChunksPerJob);
+    // One chunk is written while the next is compiled.
+    WaitForWriter(1);
   }
 
   // Without a thread the run goes on with the workers it has; without any worker, or
