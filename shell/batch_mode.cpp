@@ -175,6 +175,29 @@ constexpr std::size_t kLongestOperator = [] {
   return longest;
 }();
 
+// Every operator text followed by its blank, in a slot of eight bytes (index = row), so
+// that the rendering copies an operator as one load and one store of eight bytes, with no
+// branch on its length. callgrind over 20 000 generated lines counts 5 629 instructions and
+// 71.5 mispredicted branches per line with the slots, 5 797 and 77.7 without; 500 000
+// lines with -j 1 take 0.41 s against 0.47 s (with the writing thread, fastest of five).
+struct OperatorSlot {
+  std::array<char, 8> Text;  // the text, the blank, then blanks
+  std::uint8_t Length;       // of the text and its blank
+};
+static_assert(kLongestOperator + 1 <= 8, "an operator and its blank fit a slot");
+constexpr auto kOperatorSlots = [] {
+  std::array<OperatorSlot, kOperatorRowCount + 1> slots{};
+  for (int row = 1; row <= kOperatorRowCount; ++row) {
+    OperatorSlot& slot = slots[static_cast<std::size_t>(row)];
+    slot.Text.fill(' ');
+    const std::string_view text = kOperatorRows[row - 1].OpToken;
+    for (std::size_t i = 0; i < text.size(); ++i)
+      slot.Text[i] = text[i];
+    slot.Length = static_cast<std::uint8_t>(text.size() + 1);
+  }
+  return slots;
+}();
+
 // The screen lines as standard error takes them: every byte as its glyph in UTF-8, so
 // no byte of an expression reaches a terminal as a control character. A line of
 // printable ASCII is its own glyphs and is copied as it is. Gathered in `out`, which
@@ -213,14 +236,21 @@ class ErrorTextSink {
       return;
     }
     // The operands are distinct pieces of the line, and no operator is longer than the
-    // longest row: a bound found without looking at the entries.
+    // longest row: a bound found without looking at the entries. An operator's slot is
+    // written whole, up to a byte past the bound.
     const std::size_t bound = list.Line.size() + list.Pieces().size() * (kLongestOperator + 1);
     const std::size_t start = out_.size();
-    out_.resize(start + bound);
+    out_.resize(start + bound + 8);
     char* to = out_.data() + start;
     for (const TextPiece entry : list.Pieces()) {
-      to = CopyLinePiece(to, list.TextOf(entry));
-      *to++ = ' ';
+      if (entry.IsOperator()) {
+        const OperatorSlot& slot = kOperatorSlots[static_cast<std::size_t>(entry.Row())];
+        std::memcpy(to, slot.Text.data(), 8);
+        to += slot.Length;
+      } else {
+        to = CopyLinePiece(to, entry.OperandText(list.Line));
+        *to++ = ' ';
+      }
     }
     out_.resize(static_cast<std::size_t>(to - out_.data()));
   }
@@ -417,11 +447,11 @@ void RenumberLabels(std::string_view text, const std::vector<LabelPlace>& labels
   write(text.substr(at));
 }
 
-// The chunks from the reader to the writer. With one job the caller compiles and writes
-// each chunk itself, with one compiler state for the run. With more, workers compile
-// them, each chunk counting its ABS labels from 0, and a thread of its own writes them in
-// input order. Once every chunk before one is compiled, the labels before it are known,
-// and the worker that learns it renumbers the chunk's short lines; the labels of a long
+// The chunks from the reader to the writer. With one job the caller compiles each chunk
+// itself, with one compiler state for the run, and a thread of its own writes them. With
+// more, workers compile them, each chunk counting its ABS labels from 0, and a thread of
+// its own writes them in input order. Once every chunk before one is compiled, the labels before it
+// are known, and the worker that learns it renumbers the chunk's short lines; the labels of a long
 // line are renumbered by the writer as it writes them.
 //
 // The writing thread does nothing but write: as the reader's thread, it read, cut and
@@ -453,11 +483,7 @@ class ChunkPipeline {
   // writing, if anything did.
   void Submit(std::unique_ptr<BatchChunk> chunk) {
     if (jobs_ == 1) {
-      MakeRoomForLongLine(*chunk, *compiling_.State);
-      CompileChunk(tables_, compiling_, *chunk, false);
-      WriteChunk(*chunk);
-      anyFlagged_ = anyFlagged_ || chunk->Flagged;
-      spare_.Give(std::move(chunk));
+      SubmitCompiled(std::move(chunk));
       return;
     }
     std::size_t onTheirWay = 0;
@@ -480,9 +506,7 @@ class ChunkPipeline {
   }
 
   // Waits until every chunk taken so far is written; throws what stopped the writing.
-  void Drain() {
-    if (jobs_ > 1) WaitForWriter(0);
-  }
+  void Drain() { WaitForWriter(0); }
 
   // Whether a line of the chunks written so far was flagged.
   bool AnyFlagged() {
@@ -497,6 +521,41 @@ class ChunkPipeline {
     std::string Renumbered;
     std::vector<BatchChunk*> Shifted;
   };
+
+  // The one-job path: the caller's thread compiles the chunk, one line after the other
+  // with one compiler state for the run, so its ABS labels need no renumbering; the
+  // writing thread writes it while the next chunk is compiled. What stops the compiling
+  // goes with the chunk, so that the chunks before it are written first, as when the
+  // caller wrote each chunk itself. The writes beside the compiling pay: make bench's
+  // 500 000 generated lines with -j 1 took 539 and 546 ms with the caller writing, and
+  // take 474 and 516 ms (two runs each, side by side).
+  void SubmitCompiled(std::unique_ptr<BatchChunk> chunk) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (writeFailure_) std::rethrow_exception(writeFailure_);
+    }
+    // A long line is compiled while nothing else waits for the writer, so that the memory
+    // it takes is never taken twice at once: three lines of 1.1 MB in a row took 31.9 MB
+    // at peak without this and with two chunks waiting, and take 21.5 MB (21.1 MB when
+    // the caller wrote each chunk itself).
+    if (chunk->Input.size() >= kLongInput) WaitForWriter(0);
+    try {
+      MakeRoomForLongLine(*chunk, *compiling_.State);
+      CompileChunk(tables_, compiling_, *chunk, false);
+    } catch (...) {
+      chunk->Failure = std::current_exception();
+    }
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      chunk->Compiled = true;
+      chunk->Done = true;
+      inFlight_.push_back(std::move(chunk));
+    }
+    chunkDone_.notify_one();
+    if (!writing_.joinable()) StartWriting();
+    // One chunk is written while the next is compiled.
+    WaitForWriter(1);
+  }
 
   // Without a thread the run goes on with the workers it has; without any worker, or
   // without the writing thread, it cannot.
