@@ -22,6 +22,10 @@ class TextPiece {
   bool IsOperator() const { return length_ == 0; }
   // The operator's row; 0 for an operand.
   int Row() const { return IsOperator() ? static_cast<int>(start_) : 0; }
+  // The raw fields, for a copy that picks between the two kinds without a branch: an
+  // operand's start and length; an operator's row and 0.
+  std::uint32_t Start() const { return start_; }
+  std::uint32_t Length() const { return length_; }
   // An operand's text in the line it was cut from.
   std::string_view OperandText(std::string_view line) const { return line.substr(start_, length_); }
 

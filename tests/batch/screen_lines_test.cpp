@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,7 +50,32 @@ TEST(BatchScreenLines, AreTheRenderingOfEveryPiece) {
       "x& >= 10 and not y& <> z& == q&",
       "a%:b%:c%",
       "sin cos tan sqr exp2 log log2 abs not -",
+      // Lines of 15, 16 and 17 bytes with ":", operands of 7, 8 and 9 bytes, and operands
+      // that end the line, where a copy of eight bytes would pass the line's end.
+      "abcdefg% + b%",
+      "abcdefg% + bc%",
+      "abcdefg% + bcd%",
+      "a% + abcdefgh%",
+      "a% + abcdefghi%",
+      "x + abcdefg",
+      "1 + 2 + 3 + 4 + 5 + q",
+      "q + abcdefghijklmnopq",
+      "abcdefghijklmnop",
+      "(a% + b%) * (c% - 1234567)",
   };
+  // Names of every length from 1 to 20 at every place of lines of many lengths.
+  const char* const kJoins[] = {" + ", "*", " and ", "<>", " - -", ",", "("};
+  for (int size = 1; size <= 20; ++size) {
+    for (int count = 1; count <= 6; ++count) {
+      std::string built;
+      for (int k = 0; k < count; ++k) {
+        if (k > 0) built += kJoins[(size + k) % std::size(kJoins)];
+        built += std::string(static_cast<std::size_t>((size + k) % 20 + 1), 'a' + k);
+        built += "%!#&"[k % 4];
+      }
+      lines.push_back(built);
+    }
+  }
   bench::LineGenerator generator(3);
   std::string line;
   for (int i = 0; i < 300; ++i) {
