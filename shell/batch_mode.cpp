@@ -185,6 +185,7 @@ struct OperatorSlot {
   std::uint8_t Length;       // of the text and its blank
 };
 static_assert(kLongestOperator + 1 <= 8, "an operator and its blank fit a slot");
+constexpr std::size_t kSlotSize = sizeof(OperatorSlot::Text);
 constexpr auto kOperatorSlots = [] {
   std::array<OperatorSlot, kOperatorRowCount + 1> slots{};
   for (int row = 1; row <= kOperatorRowCount; ++row) {
@@ -197,6 +198,8 @@ constexpr auto kOperatorSlots = [] {
   }
   return slots;
 }();
+// The slot texts, one after the other, as they stand in front of the line's copy.
+constexpr std::size_t kSlotBytes = kOperatorSlots.size() * kSlotSize;
 
 // The screen lines as standard error takes them: every byte as its glyph in UTF-8, so
 // no byte of an expression reaches a terminal as a control character. A line of
@@ -252,23 +255,31 @@ class ErrorTextSink {
     // 74.8 with a branch per entry; 500 000 lines with -j 1 take 0.39 s against 0.42 s
     // (fastest of 11 interleaved runs), and make bench's BM_BatchGeneratedLines/jobs:1
     // gave 518, 514, 563 and 520 ms against 643, 688, 564 and 516 ms in alternating pairs.
+    // The storage holds the operators' slot texts first, then the line, so that both kinds
+    // of entry are an offset into one buffer.
     const std::size_t size = list.Line.size();
     std::string& padded = *padded_;
-    if (padded.size() < size + 8) padded.resize(size + 8);
-    std::memcpy(padded.data(), list.Line.data(), size);
-    const char* line = padded.data();
+    if (padded.size() < kSlotBytes + size + 8) {
+      const bool fresh = padded.size() < kSlotBytes;
+      padded.resize(kSlotBytes + size + 8);
+      if (fresh) {
+        for (std::size_t row = 0; row < kOperatorSlots.size(); ++row)
+          std::memcpy(padded.data() + row * kSlotSize, kOperatorSlots[row].Text.data(), kSlotSize);
+      }
+    }
+    std::memcpy(padded.data() + kSlotBytes, list.Line.data(), size);
+    const char* base = padded.data();
     for (const TextPiece entry : list.Pieces()) {
       const std::size_t first = entry.Start();
       const std::size_t length = entry.Length();
       // The choice is a mask, not a branch, so that the compiler keeps it so.
-      const std::uintptr_t operatorMask = std::uintptr_t{0} - (length == 0 ? 1u : 0u);
-      const OperatorSlot& slot = kOperatorSlots[first & operatorMask];
-      const auto operand = reinterpret_cast<std::uintptr_t>(line + (first & ~operatorMask));
-      const auto text = reinterpret_cast<std::uintptr_t>(slot.Text.data());
-      const char* from =
-          reinterpret_cast<const char*>((text & operatorMask) | (operand & ~operatorMask));
+      const std::size_t operatorMask = std::size_t{0} - (length == 0 ? 1u : 0u);
+      const std::size_t row = first & operatorMask;
+      const std::size_t at =
+          ((row * kSlotSize) & operatorMask) | ((kSlotBytes + first) & ~operatorMask);
+      const char* from = base + at;
       const std::size_t n =
-          ((std::size_t{slot.Length} - 1) & operatorMask) | (length & ~operatorMask);
+          ((std::size_t{kOperatorSlots[row].Length} - 1) & operatorMask) | (length & ~operatorMask);
       if (n < 8) {
         std::memcpy(to, from, 8);
       } else {
