@@ -189,12 +189,8 @@ namespace {
 TEST(PastedKeys, GiveWhatTheKeysGiveOneByOne) {
   for (const EditCase& c : kEditCases) {
     SCOPED_TRACE(c.Name);
-    MemoryConsole screen{80, 25};
-    WatchedKeyboard keys{screen};
-    MemoryOutput output;
-    MemoryClipboard clipboard;
-    ShellDevices devices{screen, keys, output, clipboard};
-    ShellState state;
+    MemoryShell shell;
+    auto& [screen, keys, output, clipboard, devices, state] = shell;
     std::string buffer = c.Offered;
     keys.ScriptPaste(Keys(c.Script));
 

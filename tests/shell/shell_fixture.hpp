@@ -67,16 +67,20 @@ class KeyDuringWriteOutput : public MemoryOutput {
 // The characters of columns first..last of a row.
 std::string Columns(const MemoryConsole& screen, int row, int first, int last);
 
-class ShellTest : public ::testing::Test {
- protected:
-  void ScriptKeys(std::string_view script);
-
+// The shell on the in-memory platform: an 80x25 screen, a keyboard that notes the screen at
+// every wait, standard output, the clipboard and the shell's state.
+struct MemoryShell {
   MemoryConsole screen{80, 25};
   WatchedKeyboard keys{screen};
   MemoryOutput output;
   MemoryClipboard clipboard;
   ShellDevices devices{screen, keys, output, clipboard};
   ShellState state;
+};
+
+class ShellTest : public ::testing::Test, protected MemoryShell {
+ protected:
+  void ScriptKeys(std::string_view script);
 };
 
 }  // namespace exprasm::testing
