@@ -111,9 +111,9 @@ INSTANTIATE_TEST_SUITE_P(ProgramEnd, SignalFromOutside, ::testing::ValuesIn(kSig
 
 // Standard output on a device that is always full: the write after Enter fails, the error
 // report shows code 61 with its name below the reverse Polish line, and the run ends as failed.
-TEST(DiskFull, WriteFailureEndsInTheErrorReportWithStatusOne) {
-  SessionOptions options;
-  options.standardOutput = "/dev/full";
+// Compiles a%+b%*3% with standard output where the write fails for want of room, and checks
+// that the program ended with status 1 after the report for 61 below the reverse Polish line.
+void ExpectDiskFullReport(const SessionOptions& options) {
   PtySession session(options);
   ASSERT_TRUE(WaitForEditor(session)) << session.Dump();
   session.Type("a%+b%*3%<enter>");
@@ -130,6 +130,12 @@ TEST(DiskFull, WriteFailureEndsInTheErrorReportWithStatusOne) {
   ExpectTerminalRestored(session);
 }
 
+TEST(DiskFull, WriteFailureEndsInTheErrorReportWithStatusOne) {
+  SessionOptions options;
+  options.standardOutput = "/dev/full";
+  ExpectDiskFullReport(options);
+}
+
 // A file-size limit (ulimit -f) on standard output: the write fails with EFBIG instead of
 // SIGXFSZ ending the program, and the error report shows it as a full disk.
 TEST(FileSizeLimit, WriteFailureEndsInTheErrorReportForCode61) {
@@ -137,19 +143,8 @@ TEST(FileSizeLimit, WriteFailureEndsInTheErrorReportForCode61) {
   SessionOptions options;
   options.standardOutput = output.Path();
   options.fileSizeLimit = 16;
-  PtySession session(options);
-  ASSERT_TRUE(WaitForEditor(session)) << session.Dump();
-  session.Type("a%+b%*3%<enter>");
-
-  const std::optional<ExitStatus> status = session.WaitForExit();
-  ASSERT_TRUE(status.has_value()) << "still running\n" << session.Dump();
-  EXPECT_TRUE(status->exited) << "signal " << status->signal;
-  EXPECT_EQ(status->code, 1);
-  EXPECT_EQ(session.Row(22), "error  61") << session.Dump();
-  EXPECT_EQ(session.Row(23), "ERROR is Disk Full");
-  EXPECT_EQ(session.Row(24), " 61");
+  ExpectDiskFullReport(options);
   EXPECT_EQ(output.Contents().size(), 16u);
-  ExpectTerminalRestored(session);
 }
 
 struct NoTerminalCase {
