@@ -14,8 +14,6 @@
 
 namespace exprasm {
 
-inline constexpr std::string_view kCrLf = "\r\n";
-
 struct GeneratorContext {
   const TypedTables& Types;
   const OperatorCodes& Codes;

@@ -9,6 +9,10 @@
 
 namespace exprasm {
 
+// The line separator: before every line of the generated text, and in the framing of that
+// text on standard output.
+inline constexpr std::string_view kCrLf = "\r\n";
+
 // Copies the bytes of a line piece. The pieces are a few bytes each, so up to 16 bytes are
 // moved by two overlapping loads of one width, with no library call. This and the line
 // buffer of EmitLine are a speed trick that pays in instructions: callgrind over 20 000

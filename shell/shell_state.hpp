@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "codegen/line_piece.hpp"
 #include "platform/clipboard_service.hpp"
 #include "platform/console.hpp"
 #include "platform/keyboard.hpp"
@@ -14,9 +15,6 @@
 #include "shell/compile_expression.hpp"
 
 namespace exprasm {
-
-// The line separator of every joined text and of the framing on standard output.
-inline constexpr std::string_view kCrLf = "\r\n";
 
 struct ShellState {
   // The edit buffer: 64 blanks at the first prompt, afterwards the previous line as typed.
