@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "frontend/rpn_converter.hpp"
+
 namespace exprasm {
 
 namespace {
@@ -87,25 +89,46 @@ constexpr auto kRowOfCharacter = [] {
   return rows;
 }();
 
+// Where the tokens go: into Tokens, and, for the pipeline, also to the conversion.
+struct TokenSink {
+  TextList& Tokens;
+  void Operand(TextPiece T) { Tokens.Append(T); }
+  void Operator(TextPiece T) { Tokens.Append(T); }
+};
+struct ConvertingSink {
+  TextList& Tokens;
+  RpnConverter& Converter;
+  void Operand(TextPiece T) {
+    Tokens.Append(T);
+    Converter.Operand(T);
+  }
+  void Operator(TextPiece T) {
+    Tokens.Append(T);
+    Converter.Operator(T);
+  }
+};
+
 // Emits the token [start, start + length) of the line: an operator as its row. Inline on
 // purpose: callgrind over 20 000 generated batch lines counts 6 884 instructions per line
 // with the hint and 7 156 without, when the compiler calls it out of line.
+template <typename Sink>
 inline void Emit(const OperatorTable& table, std::string_view ExprText, std::size_t start,
-                 std::size_t length, TextList& Tokens) {
+                 std::size_t length, Sink& sink) {
   int row = 0;
   if (length == 1) {
     row = table.Loaded ? kRowOfCharacter[static_cast<unsigned char>(ExprText[start])] : 0;
   } else {
     row = FindOperator(table, ExprText.substr(start, length));
   }
-  Tokens.Append(row != 0 ? TextPiece::Operator(row) : TextPiece::Operand(start, length));
+  if (row != 0) {
+    sink.Operator(TextPiece::Operator(row));
+  } else {
+    sink.Operand(TextPiece::Operand(start, length));
+  }
 }
 
-}  // namespace
-
-void Tokenize(const OperatorTable& table, std::string_view ExprText, TextList& Tokens) {
-  Tokens.Clear();
-  Tokens.Line = ExprText;
+template <typename Sink>
+void CutTokens(const OperatorTable& table, std::string_view ExprText, Sink& sink) {
   const std::size_t length = ExprText.size();
   for (std::size_t i = 0; i < length; ++i) {
     CharClass cls = ClassOf(ExprText[i]);
@@ -121,9 +144,9 @@ void Tokenize(const OperatorTable& table, std::string_view ExprText, TextList& T
       // A word still being collected at the end is not emitted: the line always ends with ":".
       if (i == length) break;
       if (holdsOther) {
-        Tokens.Append(TextPiece::Operand(WordStart, i - WordStart));
+        sink.Operand(TextPiece::Operand(WordStart, i - WordStart));
       } else {
-        Emit(table, ExprText, WordStart, i - WordStart, Tokens);
+        Emit(table, ExprText, WordStart, i - WordStart, sink);
       }
     }
     if (cls == CharClass::Other || cls == CharClass::Blank) continue;
@@ -133,9 +156,28 @@ void Tokenize(const OperatorTable& table, std::string_view ExprText, TextList& T
                                      ClassOf(ExprText[i + 1]) == CharClass::Relational
                                  ? 2
                                  : 1;
-    Emit(table, ExprText, i, size, Tokens);
+    Emit(table, ExprText, i, size, sink);
     i += size - 1;
   }
+}
+
+}  // namespace
+
+void Tokenize(const OperatorTable& table, std::string_view ExprText, TextList& Tokens) {
+  Tokens.Clear();
+  Tokens.Line = ExprText;
+  TokenSink sink{Tokens};
+  CutTokens(table, ExprText, sink);
+}
+
+void TokenizeAndConvert(const OperatorTable& table, std::string_view ExprText, TextList& Tokens,
+                        TextList& RpnItems, RpnState& state, std::string& OutputText) {
+  Tokens.Clear();
+  Tokens.Line = ExprText;
+  RpnConverter converter(RpnItems, state, OutputText);
+  RpnItems.Line = ExprText;
+  ConvertingSink sink{Tokens, converter};
+  CutTokens(table, ExprText, sink);
 }
 
 }  // namespace exprasm

@@ -1,9 +1,11 @@
 // Splits an expression line into tokens by character classes alone.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "frontend/operator_table.hpp"
+#include "frontend/reverse_polish.hpp"
 #include "frontend/text_list.hpp"
 
 namespace exprasm {
@@ -12,5 +14,10 @@ namespace exprasm {
 // it; the row of every token that is an operator is found here, once, and travels with it.
 // `ExprText` must outlive the use of `Tokens`.
 void Tokenize(const OperatorTable& table, std::string_view ExprText, TextList& Tokens);
+
+// Tokenize, and ConvertToRpn of the tokens as each is cut: the same Tokens, RpnItems, state
+// and OutputText as the two one after the other, for one walk over the line.
+void TokenizeAndConvert(const OperatorTable& table, std::string_view ExprText, TextList& Tokens,
+                        TextList& RpnItems, RpnState& state, std::string& OutputText);
 
 }  // namespace exprasm

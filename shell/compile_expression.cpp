@@ -62,9 +62,9 @@ void CompileExpression(const CompilerTables& tables, std::string_view line, Comp
   UpperCase(line, state.ExprText);
   state.ExprText.push_back(':');  // the end mark of the expression for the front end
 
-  Tokenize(tables.Operators, state.ExprText, state.Tokens);
   const std::size_t start = out.size();
-  ConvertToRpn(tables.Operators, state.Tokens, state.RpnItems, state.Rpn, out);
+  TokenizeAndConvert(tables.Operators, state.ExprText, state.Tokens, state.RpnItems, state.Rpn,
+                     out);
   // So far the text holds only the conversion's lines, one per unmatched ")".
   for (std::size_t at = start; at < out.size(); at += kRpnErrorLine.size())
     state.Messages.push_back(kRpnErrorLine.substr(2));
