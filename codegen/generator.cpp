@@ -22,6 +22,23 @@ void SaveAccumulator(GeneratorContext& ctx) {
   state.AccBusy = false;
 }
 
+// The lines of a typical expression fit several times over.
+constexpr std::size_t kGatheredBytes = 2048;
+
+// Points the context at the storage for as long as the walk lasts.
+class GatheringLines {
+ public:
+  GatheringLines(GeneratorContext& ctx, GatheredText& gathered) : ctx_(ctx) {
+    ctx_.Gathered = &gathered;
+  }
+  ~GatheringLines() { ctx_.Gathered = nullptr; }
+  GatheringLines(const GatheringLines&) = delete;
+  GatheringLines& operator=(const GatheringLines&) = delete;
+
+ private:
+  GeneratorContext& ctx_;
+};
+
 }  // namespace
 
 void DispatchOperator(GeneratorContext& ctx, const OperatorCode& item) {
@@ -52,6 +69,14 @@ void GenerateCode(GeneratorContext& ctx, std::string_view ExprText,
                   std::span<const TextPiece> RpnItems) {
   GeneratorState& state = ctx.State;
   const std::span<const OperatorCode> codes = ctx.Codes.ByRow;
+  // The expression's lines are gathered here and appended to OutputText once: one append
+  // of a line was a library call with a copy that branches on the line's length.
+  // callgrind over 20 000 generated batch lines counts 5 645 instructions and 54.5
+  // mispredicted branches per line gathered, 5 755 and 64.7 appended line by line; 500 000
+  // lines with -j 1 take 438 against 482 ms (fastest of nine interleaved runs).
+  char gatheredBytes[kGatheredBytes];
+  GatheredText gathered{gatheredBytes, 0, sizeof gatheredBytes};
+  const GatheringLines gathering(ctx, gathered);
   state.AccBusy = false;
   state.PendingOperand = false;
   state.OperandStack.Clear();
@@ -77,6 +102,7 @@ void GenerateCode(GeneratorContext& ctx, std::string_view ExprText,
     PushOperand(state, item.OperandText(ExprText));
   }
   AppendPowerRoutine(ctx, state.PowerType);
+  FlushGathered(ctx);
 }
 
 }  // namespace exprasm

@@ -14,6 +14,14 @@
 
 namespace exprasm {
 
+// Storage where GenerateCode gathers the lines of one expression, to append them to
+// OutputText at once instead of line by line: see EmitLine.
+struct GatheredText {
+  char* Data;
+  std::size_t Size;
+  std::size_t Capacity;
+};
+
 struct GeneratorContext {
   const TypedTables& Types;
   const OperatorCodes& Codes;
@@ -25,11 +33,22 @@ struct GeneratorContext {
   std::vector<std::string_view>& Messages;
   bool RpnFailed;  // from the conversion; the first dispatched operator sets ExprError
   bool& ExprError;
+  // Set while GenerateCode walks the items; the templates run alone append to OutputText.
+  GatheredText* Gathered = nullptr;
 };
 
+// Appends what is gathered to OutputText and empties the storage.
+inline void FlushGathered(GeneratorContext& ctx) {
+  if (ctx.Gathered != nullptr && ctx.Gathered->Size != 0) {
+    ctx.OutputText.append(ctx.Gathered->Data, ctx.Gathered->Size);
+    ctx.Gathered->Size = 0;
+  }
+}
+
 // Appends CR LF and then the parts, joined without separator, to OutputText: the one way
-// the code generator writes output. The line is joined in a small buffer and appended at
-// once (see CopyLinePiece for what that saves); a longer line is appended piece by piece.
+// the code generator writes output. The line is joined where GenerateCode gathers the
+// expression's lines, or in a small buffer appended at once (see CopyLinePiece for what
+// that saves); a longer line is appended piece by piece.
 template <typename... Parts>
 void EmitLine(GeneratorContext& ctx, const Parts&... parts) {
   // Folded over the parts, not looped over an array of them: the sum read the array's
@@ -40,8 +59,16 @@ void EmitLine(GeneratorContext& ctx, const Parts&... parts) {
   const std::size_t length = kCrLf.size() + (LinePiece(parts).size() + ...);
   constexpr std::size_t kLineBuffer = 128;
   if (length > kLineBuffer) {
+    FlushGathered(ctx);
     ctx.OutputText.append(kCrLf);
     (ctx.OutputText.append(LinePiece(parts)), ...);
+    return;
+  }
+  if (GatheredText* gathered = ctx.Gathered) {
+    if (gathered->Capacity - gathered->Size < kLineBuffer) FlushGathered(ctx);
+    char* at = CopyLinePiece(gathered->Data + gathered->Size, kCrLf);
+    ((at = CopyLinePiece(at, LinePiece(parts))), ...);
+    gathered->Size += length;
     return;
   }
   char line[kLineBuffer];

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "codegen/generator_context.hpp"
+#include "codegen/templates.hpp"
 #include "generator_fixture.hpp"
 
 namespace exprasm::testing {
@@ -124,6 +125,41 @@ TEST_F(GenerationDriver, AppendsThePowerRoutineOnlyToTheExpressionThatUsesIt) {
                                    kIntegerRoutine));
   Generate("A% B% +");
   EXPECT_EQ(LinesOf(output_), (Lines{"! MOV   AX, A%", "! ADD   AX, B%"}));
+}
+
+// The lines of a walk reach OutputText in order, behind what it holds, however long a line
+// is and however many lines an expression has.
+TEST_F(GenerationDriver, AppendsEveryLineInOrderBehindWhatTheTextHolds) {
+  const std::string name(200, 'L');
+  const std::string longOperand = name + "%";
+  Generate(longOperand + " B% + C% -");
+  EXPECT_EQ(LinesOf(output_),
+            (Lines{"! MOV   AX, " + longOperand, "! ADD   AX, B%", "! SUB   AX, C%"}));
+  Generate("A% " + longOperand + " + C% -");
+  EXPECT_EQ(LinesOf(output_),
+            (Lines{"! MOV   AX, A%", "! ADD   AX, " + longOperand, "! SUB   AX, C%"}));
+
+  // Some thousands of bytes of lines for one expression.
+  std::string items = "A% B% +";
+  Lines expected = {"! MOV   AX, A%", "! ADD   AX, B%"};
+  for (int i = 0; i < 400; ++i) {
+    items += i % 50 == 7 ? " " + longOperand + " -" : " B% +";
+    expected.push_back(i % 50 == 7 ? "! SUB   AX, " + longOperand : "! ADD   AX, B%");
+  }
+  Generate(items);
+  EXPECT_EQ(LinesOf(output_), expected);
+  EXPECT_EQ(output_, TextOf(expected));
+
+  const TextList RpnItems = ListOf("A% B% +");
+  output_ = "before";
+  GeneratorContext ctx = Context();
+  GenerateCode(ctx, RpnItems.Line, RpnItems.Pieces());
+  EXPECT_EQ(output_, "before\r\n! MOV   AX, A%\r\n! ADD   AX, B%");
+  // A template run on its own appends at once.
+  SetStack({"C%", "D%"});
+  EmitBinaryOp(ctx, "! ADD ");
+  EXPECT_EQ(output_,
+            "before\r\n! MOV   AX, A%\r\n! ADD   AX, B%\r\n! MOV   AX, C%\r\n! ADD   AX, D%");
 }
 
 TEST_F(GenerationDriver, PopOfAnEmptyStackGivesTheEmptyTextAndChangesNothing) {
