@@ -71,12 +71,40 @@ bool IsAscii(std::string_view text) {
                       [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
 }
 
-// Without an early way out, so that the loop runs on whole vectors of bytes.
+// Whether every byte is printable ASCII, 0x20..0x7E. Eight bytes are tested at once: a
+// byte below 0x20 borrows into its top bit when 0x20 is taken from it, and one above 0x7E
+// carries into it when 1 is added, with no borrow or carry reaching the next byte as long as
+// the byte's own top bit is clear, which is tested first. The compiler left the loop of a
+// test per byte scalar: callgrind over 20 000 generated lines counts 250 instructions a
+// line for the test, and 64 with eight bytes at once.
 bool IsPrintableAscii(std::string_view text) {
-  bool outside = false;
-  for (char c : text)
-    outside |= static_cast<unsigned char>(static_cast<unsigned char>(c) - 0x20) >= 0x5F;
-  return !outside;
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kTops = 0x8080808080808080u;
+  const auto outside = [](std::uint64_t word) {
+    return ((word | (word - 0x20 * kOnes) | (word + kOnes)) & kTops) != 0;
+  };
+  const char* data = text.data();
+  const std::size_t size = text.size();
+  if (size < 8) {
+    for (std::size_t i = 0; i < size; ++i) {
+      if (static_cast<unsigned char>(static_cast<unsigned char>(data[i]) - 0x20) >= 0x5F) {
+        return false;
+      }
+    }
+    return true;
+  }
+  std::uint64_t any = 0;
+  std::size_t at = 0;
+  for (; at + 8 <= size; at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, data + at, 8);
+    any |= outside(word) ? 1 : 0;
+  }
+  // The last eight bytes, which overlap bytes already tested.
+  std::uint64_t word;
+  std::memcpy(&word, data + size - 8, 8);
+  any |= outside(word) ? 1 : 0;
+  return any == 0;
 }
 
 // Where the number of an ABS label stands in a generated text.
@@ -185,7 +213,6 @@ struct OperatorSlot {
   std::uint8_t Length;       // of the text and its blank
 };
 static_assert(kLongestOperator + 1 <= 8, "an operator and its blank fit a slot");
-constexpr std::size_t kSlotSize = sizeof(OperatorSlot::Text);
 constexpr auto kOperatorSlots = [] {
   std::array<OperatorSlot, kOperatorRowCount + 1> slots{};
   for (int row = 1; row <= kOperatorRowCount; ++row) {
@@ -198,8 +225,6 @@ constexpr auto kOperatorSlots = [] {
   }
   return slots;
 }();
-// The slot texts, one after the other, as they stand in front of the line's copy.
-constexpr std::size_t kSlotBytes = kOperatorSlots.size() * kSlotSize;
 
 // The screen lines as standard error takes them: every byte as its glyph in UTF-8, so
 // no byte of an expression reaches a terminal as a control character. A line of
@@ -207,10 +232,8 @@ constexpr std::size_t kSlotBytes = kOperatorSlots.size() * kSlotSize;
 // goes to `writer` in blocks when one is given.
 class ErrorTextSink {
  public:
-  // `padded`, when given, is the storage PrintList copies the line into; it keeps its size.
-  ErrorTextSink(std::string& out, bool plain, BatchWriter* writer = nullptr,
-                std::string* padded = nullptr)
-      : out_(out), plain_(plain), writer_(writer), padded_(padded) {}
+  ErrorTextSink(std::string& out, bool plain, BatchWriter* writer = nullptr)
+      : out_(out), plain_(plain), writer_(writer) {}
   void Print(std::string_view cp437) {
     if (plain_) {
       // The blank behind every token and most operators are one byte: push_back is
@@ -233,7 +256,7 @@ class ErrorTextSink {
   // (the fastest of five runs each). A sink that writes in blocks (a long line) takes the
   // pieces one by one, so that its text never grows past a block.
   void PrintList(const TextList& list) {
-    if (!plain_ || writer_ != nullptr || padded_ == nullptr) {
+    if (!plain_ || writer_ != nullptr) {
       for (int i = 1; i <= list.Count; ++i) {
         Print(list.At(i));
         Print(" ");
@@ -248,39 +271,30 @@ class ErrorTextSink {
     out_.resize(start + bound + 8);
     char* to = out_.data() + start;
     // Every entry is eight bytes copied from its slot or from the line, whichever it is,
-    // and a blank behind its text: no branch on the kind of entry or on its length. The
-    // line is copied first into storage with eight bytes of room behind it, so that no
-    // read passes its end. callgrind over 20 000 generated lines counts 5 977 instructions
+    // and a blank behind its text: no branch on the kind of entry or on its length. Only an
+    // operand within eight bytes of the line's end, whose copy would read past it, is
+    // copied by its length. callgrind over 20 000 generated lines counts 5 977 instructions
     // and 62.1 mispredicted branches per line (its branch simulation) against 5 728 and
-    // 74.8 with a branch per entry; 500 000 lines with -j 1 take 0.39 s against 0.42 s
-    // (fastest of 11 interleaved runs), and make bench's BM_BatchGeneratedLines/jobs:1
-    // gave 518, 514, 563 and 520 ms against 643, 688, 564 and 516 ms in alternating pairs.
-    // The storage holds the operators' slot texts first, then the line, so that both kinds
-    // of entry are an offset into one buffer.
+    // 74.8 with a branch per entry; 500 000 lines with -j 1 took 0.39 s against 0.42 s
+    // (fastest of 11 interleaved runs). The operands are read from the line itself: a copy
+    // of the line made just before, so that no read passed its end, had every first read
+    // of an operand wait for that copy's stores (the rendering was 11.4 % of the samples of
+    // perf against 9.4 % now; 446 against 451 ms, fastest of nine interleaved runs).
     const std::size_t size = list.Line.size();
-    std::string& padded = *padded_;
-    if (padded.size() < kSlotBytes + size + 8) {
-      const bool fresh = padded.size() < kSlotBytes;
-      padded.resize(kSlotBytes + size + 8);
-      if (fresh) {
-        for (std::size_t row = 0; row < kOperatorSlots.size(); ++row)
-          std::memcpy(padded.data() + row * kSlotSize, kOperatorSlots[row].Text.data(), kSlotSize);
-      }
-    }
-    std::memcpy(padded.data() + kSlotBytes, list.Line.data(), size);
-    const char* base = padded.data();
+    const char* line = list.Line.data();
     for (const TextPiece entry : list.Pieces()) {
       const std::size_t first = entry.Start();
       const std::size_t length = entry.Length();
-      // The choice is a mask, not a branch, so that the compiler keeps it so.
+      // The choices are masks, not branches, so that the compiler keeps them so.
       const std::size_t operatorMask = std::size_t{0} - (length == 0 ? 1u : 0u);
       const std::size_t row = first & operatorMask;
-      const std::size_t at =
-          ((row * kSlotSize) & operatorMask) | ((kSlotBytes + first) & ~operatorMask);
-      const char* from = base + at;
+      const OperatorSlot& slot = kOperatorSlots[row];
       const std::size_t n =
-          ((std::size_t{kOperatorSlots[row].Length} - 1) & operatorMask) | (length & ~operatorMask);
-      if (n < 8) {
+          ((std::size_t{slot.Length} - 1) & operatorMask) | (length & ~operatorMask);
+      // An operand's eight bytes must lie within the line; an operator's always do.
+      const std::size_t end = (first + 8) & ~operatorMask;
+      const char* from = length == 0 ? slot.Text.data() : line + first;
+      if (n < 8 && end <= size) {
         std::memcpy(to, from, 8);
       } else {
         std::memcpy(to, from, n);
@@ -299,7 +313,6 @@ class ErrorTextSink {
   std::string& out_;
   bool plain_;
   BatchWriter* writer_;
-  std::string* padded_;
 };
 
 // "exprasm: line N: ", written into `buffer`.
@@ -343,8 +356,7 @@ void NoteLabels(std::string_view text, std::size_t base, std::vector<LabelPlace>
 // fresh one.
 struct LineCompiler {
   std::unique_ptr<CompilerState> State = std::make_unique<CompilerState>();
-  std::string LineText;    // a line converted from UTF-8
-  std::string PaddedLine;  // the screen lines' copy of ExprText
+  std::string LineText;  // a line converted from UTF-8
 };
 
 // Compiles one input line (its line end taken off) into the chunk; the chunk's input
@@ -416,7 +428,7 @@ void CompileLine(const CompilerTables& tables, LineCompiler& compiling, std::str
 
   if (labels) NoteLabels(std::string_view(part.Output).substr(start), start, part.Labels);
   part.Output.append(kCrLf);
-  ErrorTextSink shown(part.Errors, plain, nullptr, &compiling.PaddedLine);
+  ErrorTextSink shown(part.Errors, plain);
   RenderBatchLine(compiler, lineNumber, shown);
 }
 

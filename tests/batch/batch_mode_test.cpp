@@ -177,6 +177,35 @@ const LineCase kLineCases[] = {
 INSTANTIATE_TEST_SUITE_P(Batch, BatchLines, ::testing::ValuesIn(kLineCases),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+// A byte that is not printable ASCII reaches standard error as its glyph wherever it stands
+// in the line: eight bytes of a line are tested at once, the last eight overlapping. It
+// stands inside a name, since in front of one it would be lost.
+TEST(BatchMode, AByteOutsidePrintableAsciiIsAGlyphAtEveryPlace) {
+  struct Byte {
+    char Raw;
+    std::string Glyph;
+  };
+  const Byte kBytes[] = {{'\x01', "\xE2\x98\xBA"},
+                         {'\x1F', "\xE2\x96\xBC"},
+                         {'\x7F', "\xE2\x8C\x82"},
+                         {'\x80', "\xC3\x87"}};
+  for (const Byte& byte : kBytes) {
+    std::string input, errors;
+    for (std::size_t size : {3u, 7u, 8u, 9u, 16u, 21u}) {
+      for (std::size_t at = 1; at < size; ++at) {
+        const std::string before(at, 'a'), after(size - 1 - at, 'a');
+        input += before + byte.Raw + after + "%\n";
+        const std::string shown =
+            std::string(at, 'A') + byte.Glyph + std::string(after.size(), 'A');
+        errors += " Infix Notion = " + shown + "% : \n Reverse Polish Notion = " + shown + "% \n";
+      }
+    }
+    const ProgramRun run = RunExprasm(input);
+    EXPECT_EQ(run.Errors, errors) << static_cast<int>(static_cast<unsigned char>(byte.Raw));
+    EXPECT_EQ(run.ExitStatus, 0);
+  }
+}
+
 TEST(BatchMode, CompilesALineOfOneMegabyte) {
   // a%+a%+...+a%: one megabyte on one line, no limit on tokens or items.
   const int operands = 349526;
