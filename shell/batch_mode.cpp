@@ -34,6 +34,7 @@
 #include "platform/runtime_failure.hpp"
 #include "platform/standard_output.hpp"
 #include "platform/terminal.hpp"
+#include "shell/byte_scan.hpp"
 #include "shell/error_report.hpp"
 #include "shell/screen_lines.hpp"
 #include "shell/shell_state.hpp"
@@ -69,42 +70,6 @@ constexpr std::string_view kAbsLabelName = "AbsDone";
 bool IsAscii(std::string_view text) {
   return std::none_of(text.begin(), text.end(),
                       [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-}
-
-// Whether every byte is printable ASCII, 0x20..0x7E. Eight bytes are tested at once: a
-// byte below 0x20 borrows into its top bit when 0x20 is taken from it, and one above 0x7E
-// carries into it when 1 is added, with no borrow or carry reaching the next byte as long as
-// the byte's own top bit is clear, which is tested first. The compiler left the loop of a
-// test per byte scalar: callgrind over 20 000 generated lines counts 250 instructions a
-// line for the test, and 64 with eight bytes at once.
-bool IsPrintableAscii(std::string_view text) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101u;
-  constexpr std::uint64_t kTops = 0x8080808080808080u;
-  const auto outside = [](std::uint64_t word) {
-    return ((word | (word - 0x20 * kOnes) | (word + kOnes)) & kTops) != 0;
-  };
-  const char* data = text.data();
-  const std::size_t size = text.size();
-  if (size < 8) {
-    for (std::size_t i = 0; i < size; ++i) {
-      if (static_cast<unsigned char>(static_cast<unsigned char>(data[i]) - 0x20) >= 0x5F) {
-        return false;
-      }
-    }
-    return true;
-  }
-  std::uint64_t any = 0;
-  std::size_t at = 0;
-  for (; at + 8 <= size; at += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, data + at, 8);
-    any |= outside(word) ? 1 : 0;
-  }
-  // The last eight bytes, which overlap bytes already tested.
-  std::uint64_t word;
-  std::memcpy(&word, data + size - 8, 8);
-  any |= outside(word) ? 1 : 0;
-  return any == 0;
 }
 
 // Where the number of an ABS label stands in a generated text.
@@ -827,7 +792,7 @@ class ChunkCutter {
       input.shrink_to_fit();
     }
     current_->FirstLine = nextLine_;
-    nextLine_ += std::count(input.begin(), input.end(), '\n');
+    nextLine_ += static_cast<std::int64_t>(CountLineFeeds(input));
     linesEnd_ = 0;
     std::swap(current_, next);
     return next;
