@@ -1,0 +1,66 @@
+// The growing text of batch mode's screen lines: what is appended or committed stays, in
+// order, across every growth of the storage; room that is not committed is not text.
+#include "shell/text_buffer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+
+namespace exprasm {
+namespace {
+
+TEST(TextBuffer, KeepsWhatIsAppendedOrCommittedAcrossGrowth) {
+  TextBuffer buffer;
+  std::string expected;
+  std::mt19937 random(5);
+  std::uniform_int_distribution<int> kind(0, 2);
+  std::uniform_int_distribution<std::size_t> length(0, 300);
+  for (int n = 0; n < 3000; ++n) {
+    const std::string text(length(random), static_cast<char>('a' + n % 26));
+    switch (kind(random)) {
+      case 0:
+        buffer.append(text);
+        expected += text;
+        break;
+      case 1:
+        buffer.push_back(text.empty() ? '.' : text.front());
+        expected += text.empty() ? '.' : text.front();
+        break;
+      default: {
+        // More room than is used, filled beyond what is committed.
+        char* room = buffer.Room(text.size() + 16);
+        std::memset(room, '#', text.size() + 16);
+        std::memcpy(room, text.data(), text.size());
+        buffer.Commit(text.size());
+        expected += text;
+      }
+    }
+    ASSERT_EQ(buffer.size(), expected.size());
+    ASSERT_GE(buffer.capacity(), buffer.size());
+  }
+  EXPECT_EQ(buffer.View(), expected);
+}
+
+TEST(TextBuffer, ClearKeepsTheStorage) {
+  TextBuffer buffer;
+  EXPECT_TRUE(buffer.empty());
+  EXPECT_EQ(buffer.View(), "");
+  buffer.reserve(1000);
+  const std::size_t capacity = buffer.capacity();
+  EXPECT_GE(capacity, 1000u);
+  buffer.append("screen lines");
+  const char* storage = buffer.data();
+  buffer.clear();
+  EXPECT_TRUE(buffer.empty());
+  EXPECT_EQ(buffer.capacity(), capacity);
+  buffer.append("next");
+  EXPECT_EQ(buffer.data(), storage);
+  EXPECT_EQ(buffer.View(), "next");
+  buffer.append("");
+  EXPECT_EQ(buffer.View(), "next");
+}
+
+}  // namespace
+}  // namespace exprasm
