@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <condition_variable>
@@ -240,17 +241,31 @@ class ErrorTextSink {
     char* const begin = out_.Room(bound + 8);
     char* to = begin;
     // Every entry is eight bytes copied from its slot or from the line, whichever it is,
-    // and a blank behind its text: no branch on the kind of entry or on its length. Only an
-    // operand within eight bytes of the line's end, whose copy would read past it, is
-    // copied by its length. callgrind over 20 000 generated lines counts 5 977 instructions
-    // and 62.1 mispredicted branches per line (its branch simulation) against 5 728 and
-    // 74.8 with a branch per entry; 500 000 lines with -j 1 took 0.39 s against 0.42 s
-    // (fastest of 11 interleaved runs). The operands are read from the line itself: a copy
-    // of the line made just before, so that no read passed its end, had every first read
-    // of an operand wait for that copy's stores (the rendering was 11.4 % of the samples of
-    // perf against 9.4 % now; 446 against 451 ms, fastest of nine interleaved runs).
+    // and a blank behind its text: no branch on the kind of entry or on its length.
+    // callgrind over 20 000 generated lines counts 5 977 instructions and 62.1 mispredicted
+    // branches per line (its branch simulation) against 5 728 and 74.8 with a branch per
+    // entry; 500 000 lines with -j 1 took 0.39 s against 0.42 s (fastest of 11 interleaved
+    // runs). The operands are read from the line itself: a copy of the line made just
+    // before, so that no read passed its end, had every first read of an operand wait for
+    // that copy's stores (the rendering was 11.4 % of perf's samples against 9.4 %). An
+    // operand in the last eight bytes of the line is read as those eight bytes, shifted:
+    // with a copy by its length there, callgrind counts 58.5 mispredicted branches a line
+    // against 51.9, and 500 000 lines take 430 against 403 ms (fastest of 15 interleaved).
     const std::size_t size = list.Line.size();
     const char* line = list.Line.data();
+    if (size < 8) {
+      for (const TextPiece entry : list.Pieces()) {
+        const std::string_view text = list.TextOf(entry);
+        std::memcpy(to, text.data(), text.size());
+        to[text.size()] = ' ';
+        to += text.size() + 1;
+      }
+      out_.Commit(static_cast<std::size_t>(to - begin));
+      return;
+    }
+    static_assert(std::endian::native == std::endian::little,
+                  "the first byte of a word read from memory is its lowest");
+    const std::size_t lastEight = size - 8;
     for (const TextPiece entry : list.Pieces()) {
       const std::size_t first = entry.Start();
       const std::size_t length = entry.Length();
@@ -260,13 +275,16 @@ class ErrorTextSink {
       const OperatorSlot& slot = kOperatorSlots[row];
       const std::size_t n =
           ((std::size_t{slot.Length} - 1) & operatorMask) | (length & ~operatorMask);
-      // An operand's eight bytes must lie within the line; an operator's always do.
-      const std::size_t end = (first + 8) & ~operatorMask;
-      const char* from = length == 0 ? slot.Text.data() : line + first;
-      if (n < 8 && end <= size) {
-        std::memcpy(to, from, 8);
+      if (n < 8) {
+        const std::size_t at = std::min(first, lastEight);
+        const char* from = length == 0 ? slot.Text.data() : line + at;
+        const std::size_t shift = ((first - at) * 8) & ~operatorMask;
+        std::uint64_t word;
+        std::memcpy(&word, from, 8);
+        word >>= shift;
+        std::memcpy(to, &word, 8);
       } else {
-        std::memcpy(to, from, n);
+        std::memcpy(to, line + first, n);
       }
       to[n] = ' ';
       to += n + 1;
