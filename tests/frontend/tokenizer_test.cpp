@@ -103,6 +103,18 @@ TEST(TokenizerTest, LookAheadStopsAtTheEndOfTheLineNotOfItsStorage) {
   TextList Tokens;
   Tokenize(testing::LoadedTable(), std::string_view(storage).substr(0, 2), Tokens);
   EXPECT_EQ(JoinList(Tokens), "A <");
+  // A word that the line's end cuts off is no token, whatever follows it in memory.
+  const std::string word = "AB%DEFGHIJKL+M:";
+  Tokenize(testing::LoadedTable(), std::string_view(word).substr(0, 12), Tokens);
+  EXPECT_EQ(JoinList(Tokens), "");
+  Tokenize(testing::LoadedTable(), std::string_view(word).substr(0, 13), Tokens);
+  EXPECT_EQ(JoinList(Tokens), "AB%DEFGHIJKL +");
+  Tokenize(testing::LoadedTable(), std::string_view(word).substr(0, 5), Tokens);
+  EXPECT_EQ(JoinList(Tokens), "");
+  for (std::size_t length = 1; length <= 10; ++length) {
+    Tokenize(testing::LoadedTable(), std::string_view("ABCDEFGHIJK+L:").substr(0, length), Tokens);
+    EXPECT_EQ(JoinList(Tokens), "") << length;
+  }
 }
 
 TEST(TokenizerTest, ALineOfMoreThanTwoHundredTokensIsTokenizedWhole) {
@@ -118,6 +130,49 @@ TEST(TokenizerTest, ALineOfMoreThanTwoHundredTokensIsTokenizedWhole) {
   EXPECT_EQ(Tokens.At(301), "B%");
   EXPECT_EQ(Tokens.At(302), ":");
   EXPECT_EQ(Tokens.At(303), "");
+}
+
+// A word is scanned eight bytes at a time: it ends at its delimiter whatever its length and
+// whatever stands behind the delimiter, holds every character of the Other class before
+// it, and is an operator only when it is one as a whole.
+TEST(TokenizerTest, WordsOfEveryLengthEndAtTheirDelimiter) {
+  for (std::size_t length = 1; length <= 20; ++length) {
+    for (const char* delimiter : {" ", "+", "(", "<", ":"}) {
+      for (const char* before : {"", "B% ", "((((((("}) {
+        std::string word(length, 'W');
+        if (length > 1) word[length / 2] = '%';
+        // Bytes of every class behind the delimiter, within the word's eight-byte window.
+        const std::string line = before + word + delimiter + "$$%X AND:";
+        TextList Tokens;
+        Tokenize(testing::LoadedTable(), line, Tokens);
+        const std::string at = "\"" + line + "\"";
+        int found = 0;
+        for (int i = 1; i <= Tokens.Count; ++i) {
+          if (Tokens.At(i) != word) continue;
+          ++found;
+          EXPECT_FALSE(Tokens.Entries[static_cast<std::size_t>(i - 1)].IsOperator()) << at;
+        }
+        EXPECT_EQ(found, 1) << at << " gives " << JoinList(Tokens);
+        EXPECT_EQ(Tokens.At(Tokens.Count - 1), "AND") << at;
+      }
+    }
+  }
+  for (const char* name : {"AND", "OR", "XOR", "NOT", "SIN", "ARCTAN", "LOG10", "EXP10", "99"}) {
+    for (const char* behind : {" ", "(", "+", "<", ":"}) {
+      const std::string line = std::string("A% ") + name + behind + "%%%%%%%%%:";
+      TextList Tokens;
+      Tokenize(testing::LoadedTable(), line, Tokens);
+      ASSERT_GE(Tokens.Count, 2) << line;
+      EXPECT_EQ(Tokens.At(2), name) << line;
+      EXPECT_TRUE(Tokens.Entries[1].IsOperator()) << line;
+    }
+    // A character of the Other class right behind it makes the word an operand.
+    const std::string line = std::string("A% ") + name + "%B:";
+    TextList Tokens;
+    Tokenize(testing::LoadedTable(), line, Tokens);
+    EXPECT_EQ(JoinList(Tokens), std::string("A% ") + name + "%B :");
+    EXPECT_FALSE(Tokens.Entries[1].IsOperator()) << line;
+  }
 }
 
 TEST(TokenizerTest, TokenizingIntoAUsedListGivesWhatAFreshListGets) {
