@@ -49,8 +49,13 @@ inline void FlushGathered(GeneratorContext& ctx) {
 // the code generator writes output. The line is joined where GenerateCode gathers the
 // expression's lines, or in a small buffer appended at once (see CopyLinePiece for what
 // that saves); a longer line is appended piece by piece.
+//
+// Always inlined: called out of line, each of the thirty places paid for a call that
+// saved and restored registers around a copy of some twenty bytes. 200 000 generated lines
+// compiled in one process take 481 against 512 ns a line (fastest of 15 runs, three
+// interleaved rounds); 500 000 lines in batch mode with -j 1, 389 against 409 ms.
 template <typename... Parts>
-void EmitLine(GeneratorContext& ctx, const Parts&... parts) {
+[[gnu::always_inline]] inline void EmitLine(GeneratorContext& ctx, const Parts&... parts) {
   // Folded over the parts, not looped over an array of them: the sum read the array's
   // sizes back in one vector load from the separate stores that had just filled it, and
   // the processor stalls on that. Callgrind over 20 000 generated batch lines counts 6 014
