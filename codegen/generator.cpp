@@ -43,22 +43,21 @@ class GatheringLines {
 
 void DispatchOperator(GeneratorContext& ctx, const OperatorCode& item) {
   if (const DispatchRow* row = item.Dispatch) {
-    switch (row->Kind) {
-      case Template::kBinary:
-        EmitBinaryOp(ctx, row->Argument);
-        break;
-      case Template::kUnary:
-        EmitUnaryOp(ctx, row->Argument);
-        break;
-      case Template::kPower:
-        EmitPowerOp(ctx);
-        break;
-      case Template::kCompare:
-        EmitCompareOp(ctx, row->Argument);
-        break;
-      case Template::kAbs:
-        EmitAbsOp(ctx);
-        break;
+    // Tests in the order of how often the templates run in generated lines (binary five
+    // times as often as each of the others), not a switch: its jump through a
+    // table missed more often than these branches do. 200 000 generated lines compiled in
+    // one process take 467 against 482 ns a line (fastest of 15 runs, three rounds).
+    const Template kind = row->Kind;
+    if (kind == Template::kBinary) {
+      EmitBinaryOp(ctx, row->Argument);
+    } else if (kind == Template::kUnary) {
+      EmitUnaryOp(ctx, row->Argument);
+    } else if (kind == Template::kCompare) {
+      EmitCompareOp(ctx, row->Argument);
+    } else if (kind == Template::kPower) {
+      EmitPowerOp(ctx);
+    } else {
+      EmitAbsOp(ctx);
     }
   }
   // Also for operators without a template (the other functions, punctuation, "99").
