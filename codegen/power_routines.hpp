@@ -6,8 +6,8 @@
 
 namespace exprasm {
 
-// Appends the routine of `PowerType` (1 byte, 2 integer, 3 long) through EmitLine, one
-// line at a time; any other value appends nothing.
+// Appends the routine of `PowerType` (1 byte, 2 integer, 3 long), its lines as EmitLine
+// gives them, behind the lines gathered so far; any other value appends nothing.
 void AppendPowerRoutine(GeneratorContext& ctx, int PowerType);
 
 }  // namespace exprasm
