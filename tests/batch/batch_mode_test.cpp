@@ -194,10 +194,11 @@ TEST(BatchMode, AByteOutsidePrintableAsciiIsAGlyphAtEveryPlace) {
     for (std::size_t size : {3u, 7u, 8u, 9u, 16u, 21u}) {
       for (std::size_t at = 1; at < size; ++at) {
         const std::string before(at, 'a'), after(size - 1 - at, 'a');
-        input += before + byte.Raw + after + "%\n";
+        input.append(before).append(1, byte.Raw).append(after).append("%\n");
         const std::string shown =
             std::string(at, 'A') + byte.Glyph + std::string(after.size(), 'A');
-        errors += " Infix Notion = " + shown + "% : \n Reverse Polish Notion = " + shown + "% \n";
+        errors.append(" Infix Notion = ").append(shown).append("% : \n Reverse Polish Notion = ");
+        errors.append(shown).append("% \n");
       }
     }
     const ProgramRun run = RunExprasm(input);

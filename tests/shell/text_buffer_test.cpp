@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <random>
 #include <string>
@@ -32,7 +33,7 @@ TEST(TextBuffer, KeepsWhatIsAppendedOrCommittedAcrossGrowth) {
         // More room than is used, filled beyond what is committed.
         char* room = buffer.Room(text.size() + 16);
         std::memset(room, '#', text.size() + 16);
-        std::memcpy(room, text.data(), text.size());
+        text.copy(room, text.size());
         buffer.Commit(text.size());
         expected += text;
       }
@@ -51,12 +52,13 @@ TEST(TextBuffer, ClearKeepsTheStorage) {
   const std::size_t capacity = buffer.capacity();
   EXPECT_GE(capacity, 1000u);
   buffer.append("screen lines");
-  const char* storage = buffer.data();
+  // The storage's address, compared as a number: it is not to be read as a text.
+  const auto storage = reinterpret_cast<std::uintptr_t>(buffer.data());
   buffer.clear();
   EXPECT_TRUE(buffer.empty());
   EXPECT_EQ(buffer.capacity(), capacity);
   buffer.append("next");
-  EXPECT_EQ(buffer.data(), storage);
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(buffer.data()), storage);
   EXPECT_EQ(buffer.View(), "next");
   buffer.append("");
   EXPECT_EQ(buffer.View(), "next");
