@@ -901,10 +901,7 @@ class ErrorStreamConsole : public Console {
 
 int ReportFailure(StreamWriter& writer, int code) {
   writer.FlushErrors();
-  ErrorStreamConsole console;
-  ErrorReport(console, code);
-  console.Flush();
-  return 1;
+  return ReportFailureOnStandardError(code);
 }
 
 // Whether a read of standard input would return at once (data, its end, or an error).
@@ -959,6 +956,13 @@ bool CompileBatchText(const CompilerTables& tables, std::string_view input, int 
   if (auto chunk = cutter.Rest()) pipeline.Submit(std::move(chunk));
   pipeline.Drain();
   return pipeline.AnyFlagged();
+}
+
+int ReportFailureOnStandardError(int code) {
+  ErrorStreamConsole console;
+  ErrorReport(console, code);
+  console.Flush();
+  return 1;
 }
 
 int RunBatch(const BatchOptions& options) {

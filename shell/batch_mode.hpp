@@ -30,6 +30,10 @@ int DefaultJobs();
 // as SIGPIPE ends it.
 int RunBatch(const BatchOptions& options);
 
+// Writes the error report of the run-time failure `code` to standard error, as batch mode
+// reports its own, and returns the exit status that goes with it, 1.
+int ReportFailureOnStandardError(int code);
+
 // What batch mode makes of `input` without the descriptors: the bytes for standard
 // output and the text for standard error are appended to `output` and `errors`. The
 // input arrives in reads of `readBlock` bytes and is cut into chunks of about

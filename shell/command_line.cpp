@@ -61,11 +61,12 @@ int UsageError(const std::string& message) {
 }
 
 // The answer to a question goes to standard output; a reader that has gone ends the run
-// as it ends batch mode.
+// as it ends batch mode, and any other failure of the write is reported as batch mode
+// reports its own.
 int Answer(std::string_view text) {
   const int error = WriteAll(STDOUT_FILENO, text);
   if (error == EPIPE) EndByBrokenPipe();
-  return error == 0 ? 0 : 1;
+  return error == 0 ? 0 : ReportFailureOnStandardError(FailureCode(error));
 }
 
 // A job count: a whole number from 1 to kMostJobs, nothing else in the text.

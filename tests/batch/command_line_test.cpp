@@ -36,6 +36,30 @@ TEST(CommandLine, VersionGoesToStandardOutput) {
   }
 }
 
+// An answer that cannot be written is a run-time failure like any other, with its report.
+TEST(CommandLine, AnAnswerThatCannotBeWrittenIsReported) {
+  struct Case {
+    OutputKind Output;
+    const char* Path;
+    const char* Report;
+  };
+  const Case kCases[] = {
+      {OutputKind::kClosed, "", "error  109 \n 109 \n"},
+      {OutputKind::kFile, "/dev/full", "error  61 \nERROR is Disk Full\n 61 \n"},
+  };
+  for (const Case& c : kCases) {
+    for (const char* option : {"--help", "-V"}) {
+      ProgramOptions options;
+      options.Arguments = {option};
+      options.Output = c.Output;
+      options.OutputPath = c.Path;
+      const ProgramRun run = RunExprasm("", options);
+      EXPECT_EQ(run.ExitStatus, 1) << option << " " << c.Report;
+      EXPECT_EQ(run.Errors, c.Report) << option;
+    }
+  }
+}
+
 // Every form of the job count runs batch mode as without it.
 TEST(CommandLine, JobCountsInEveryForm) {
   for (std::vector<std::string> arguments : {std::vector<std::string>{"-j", "1"},
