@@ -19,29 +19,33 @@ inline constexpr std::string_view kCrLf = "\r\n";
 // generated batch lines counts 6 884 per line with them, 7 511 with one append per piece
 // and 8 073 with a buffer filled by memcpy; make bench's BM_CompileGeneratedLines shows
 // 673 against 746 ns in one run and 676 against 678 ns in the next (the machine's noise).
+namespace line_piece_detail {
+
+// The first and the last sizeof(Word) bytes of the n at `from`, which overlap when n is
+// less than twice that: every byte for n from sizeof(Word) to twice that.
+template <typename Word>
+inline void CopyBothEnds(char* to, const char* from, std::size_t n) {
+  Word head, tail;
+  std::memcpy(&head, from, sizeof(Word));
+  std::memcpy(&tail, from + n - sizeof(Word), sizeof(Word));
+  std::memcpy(to, &head, sizeof(Word));
+  std::memcpy(to + n - sizeof(Word), &tail, sizeof(Word));
+}
+
+}  // namespace line_piece_detail
+
 inline char* CopyLinePiece(char* to, std::string_view piece) {
+  using line_piece_detail::CopyBothEnds;
   const char* from = piece.data();
   const std::size_t n = piece.size();
   if (n > 16) {
     std::memcpy(to, from, n);
   } else if (n >= 8) {
-    std::uint64_t head, tail;
-    std::memcpy(&head, from, 8);
-    std::memcpy(&tail, from + n - 8, 8);
-    std::memcpy(to, &head, 8);
-    std::memcpy(to + n - 8, &tail, 8);
+    CopyBothEnds<std::uint64_t>(to, from, n);
   } else if (n >= 4) {
-    std::uint32_t head, tail;
-    std::memcpy(&head, from, 4);
-    std::memcpy(&tail, from + n - 4, 4);
-    std::memcpy(to, &head, 4);
-    std::memcpy(to + n - 4, &tail, 4);
+    CopyBothEnds<std::uint32_t>(to, from, n);
   } else if (n >= 2) {
-    std::uint16_t head, tail;
-    std::memcpy(&head, from, 2);
-    std::memcpy(&tail, from + n - 2, 2);
-    std::memcpy(to, &head, 2);
-    std::memcpy(to + n - 2, &tail, 2);
+    CopyBothEnds<std::uint16_t>(to, from, n);
   } else if (n == 1) {
     *to = *from;
   }
