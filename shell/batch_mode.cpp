@@ -69,11 +69,6 @@ constexpr std::size_t kErrorBlock = std::size_t{64} * 1024;
 // lower-case letters stand in the text only where the ABS template put a label.
 constexpr std::string_view kAbsLabelName = "AbsDone";
 
-bool IsAscii(std::string_view text) {
-  return std::none_of(text.begin(), text.end(),
-                      [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-}
-
 // Where the number of an ABS label stands in a generated text.
 struct LabelPlace {
   std::size_t Offset;

@@ -1,7 +1,9 @@
-// Tests over the bytes of a text that batch mode makes on every line and chunk, eight bytes
-// at a time: the compiler left the loops of a test per byte scalar.
+// Tests over the bytes of a text that batch mode makes on its lines and chunks. Those made
+// on every line and chunk take eight bytes at a time: the compiler left the loops of a test
+// per byte scalar.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -48,6 +50,12 @@ inline bool IsPrintableAscii(std::string_view text) {
   // The last eight bytes, which overlap bytes already tested.
   any |= outside(Load8(data + size - 8));
   return !any;
+}
+
+// Whether no byte is 0x80 or above. Asked only of a line that is not printable ASCII.
+inline bool IsAscii(std::string_view text) {
+  return std::none_of(text.begin(), text.end(),
+                      [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
 }
 
 // The number of LF bytes. In a word of eight bytes, x = word ^ LF is 0 exactly in the LF

@@ -31,10 +31,12 @@ TEST(ByteScan, EveryByteAtEveryPlace) {
             << "byte " << byte << " at " << at << " of " << size;
         ASSERT_EQ(CountLineFeeds(text), LineFeedsByByte(text))
             << "byte " << byte << " at " << at << " of " << size;
+        ASSERT_EQ(IsAscii(text), byte < 0x80) << "byte " << byte << " at " << at;
       }
     }
   }
   EXPECT_TRUE(IsPrintableAscii(""));
+  EXPECT_TRUE(IsAscii(""));
   EXPECT_EQ(CountLineFeeds(""), 0u);
 }
 
