@@ -1,5 +1,5 @@
 // Converts the infix token list into reverse Polish order with a stack of pending
-// operators, driven by the operator table.
+// operators, driven by the precedences of the operator table's rows.
 #pragma once
 
 #include <string>
@@ -24,6 +24,8 @@ inline constexpr std::string_view kRpnErrorLine = "\r\nError in Expression";
 
 // Clears `RpnItems` and fills it from `Tokens`, whose line it shares. An unmatched ")"
 // appends CR LF and "Error in Expression" to `OutputText` and sets `state.RpnFailed`.
+// The operators are the rows the tokens carry, which the tokenizer found in `table`; their
+// precedences are read from the built-in rows, the only ones a table holds.
 void ConvertToRpn(const OperatorTable& table, const TextList& Tokens, TextList& RpnItems,
                   RpnState& state, std::string& OutputText);
 
