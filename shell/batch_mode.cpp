@@ -220,7 +220,8 @@ class ErrorTextSink {
   // (the fastest of five runs each). A sink that writes in blocks (a long line) takes the
   // pieces one by one, so that its text never grows past a block.
   void PrintList(const TextList& list) {
-    if (!plain_ || writer_ != nullptr) {
+    // A line shorter than eight bytes has no eight bytes to read an operand from.
+    if (!plain_ || writer_ != nullptr || list.Line.size() < 8) {
       for (int i = 1; i <= list.Count; ++i) {
         Print(list.At(i));
         Print(" ");
@@ -248,16 +249,6 @@ class ErrorTextSink {
     // against 51.9, and 500 000 lines take 430 against 403 ms (fastest of 15 interleaved).
     const std::size_t size = list.Line.size();
     const char* line = list.Line.data();
-    if (size < 8) {
-      for (const TextPiece entry : list.Pieces()) {
-        const std::string_view text = list.TextOf(entry);
-        std::memcpy(to, text.data(), text.size());
-        to[text.size()] = ' ';
-        to += text.size() + 1;
-      }
-      out_.Commit(static_cast<std::size_t>(to - begin));
-      return;
-    }
     static_assert(std::endian::native == std::endian::little,
                   "the first byte of a word read from memory is its lowest");
     const std::size_t lastEight = size - 8;
