@@ -63,14 +63,7 @@ void RunAgainstCat(benchmark::State& state, const std::string& text, int jobs, d
 }
 
 void BM_BatchGeneratedLines(benchmark::State& state) {
-  LineGenerator generator(1);
-  std::string line;
-  std::string text;
-  for (int i = 0; i < kLines; ++i) {
-    generator.Next(line);
-    text += line;
-    text += '\n';
-  }
+  const std::string text = LineGenerator::Lines(1, kLines);
   RunAgainstCat(state, text, static_cast<int>(state.range(0)), kLines, "expr_per_s");
 }
 BENCHMARK(BM_BatchGeneratedLines)

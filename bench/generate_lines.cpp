@@ -9,13 +9,6 @@
 int main(int argc, char** argv) {
   const long count = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 200000;
   const unsigned long long seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1;
-  exprasm::bench::LineGenerator generator(seed);
-  std::string line;
-  std::string text;
-  for (long i = 0; i < count; ++i) {
-    generator.Next(line);
-    text += line;
-    text += '\n';
-  }
+  const std::string text = exprasm::bench::LineGenerator::Lines(seed, count);
   return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() ? 0 : 1;
 }

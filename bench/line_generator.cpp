@@ -79,6 +79,18 @@ void LineGenerator::Next(std::string& line) {
   AppendExpression(0, kTypes[Below(8)], line);
 }
 
+std::string LineGenerator::Lines(std::uint64_t seed, long count) {
+  LineGenerator generator(seed);
+  std::string line;
+  std::string text;
+  for (long i = 0; i < count; ++i) {
+    generator.Next(line);
+    text += line;
+    text += '\n';
+  }
+  return text;
+}
+
 std::string LineGenerator::Chain(int operands) {
   constexpr std::string_view kOperators[] = {" + ", " * ", " - ", " and "};
   std::string line;

@@ -15,6 +15,10 @@ class LineGenerator {
   // Replaces `line` with the next expression (without a line end).
   void Next(std::string& line);
 
+  // `count` expressions from a generator seeded with `seed`, each ended by LF: the input
+  // of a batch run.
+  static std::string Lines(std::uint64_t seed, long count);
+
   // An expression of exactly `operands` operands joined by two-operand operators, all of
   // one type: a long line of 2 * operands - 1 tokens before its end mark.
   static std::string Chain(int operands);
