@@ -5,10 +5,12 @@
 
 namespace exprasm {
 
-void ConvertToRpn(const OperatorTable& /*table*/, const TextList& Tokens, TextList& RpnItems,
-                  RpnState& state, std::string& OutputText) {
-  RpnConverter converter(RpnItems, state, OutputText);
-  RpnItems.Line = Tokens.Line;
+namespace {
+
+template <typename ItemWriter>
+void Convert(const TextList& Tokens, TextList& RpnItems, RpnState& state, std::string& OutputText) {
+  RpnConverter<ItemWriter> converter(RpnItems, state, OutputText,
+                                     static_cast<std::size_t>(Tokens.Count));
   // Copies of the tokens: renaming a minus never changes Tokens.
   for (const TextPiece T : Tokens.Pieces()) {
     if (T.IsOperator()) {
@@ -18,6 +20,19 @@ void ConvertToRpn(const OperatorTable& /*table*/, const TextList& Tokens, TextLi
     }
   }
   // No final emptying: the ":" of the line has already flushed the stack and stays on it.
+}
+
+}  // namespace
+
+void ConvertToRpn(const OperatorTable& /*table*/, const TextList& Tokens, TextList& RpnItems,
+                  RpnState& state, std::string& OutputText) {
+  RpnItems.Line = Tokens.Line;
+  // The same choice as the tokenizer's, by the length of the line.
+  if (Tokens.Line.size() <= TextListWriter::kMost) {
+    Convert<TextListWriter>(Tokens, RpnItems, state, OutputText);
+  } else {
+    Convert<TextListAppender>(Tokens, RpnItems, state, OutputText);
+  }
 }
 
 }  // namespace exprasm

@@ -73,22 +73,33 @@ inline constexpr auto kRowRules = [] {
 }  // namespace rpn_detail
 
 // Clears `RpnItems` and the state on construction; every token of the line is then given to
-// Operand or Operator, in order. `RpnItems` shares the tokens' line, which the caller sets.
+// Operand or Operator, in order. `RpnItems` shares the tokens' line, which the caller sets
+// first; the items are its entries once the converter is gone. `ItemWriter` is one of the
+// writers of text_list.hpp, chosen by the length of the line.
+template <typename ItemWriter>
 class RpnConverter {
  public:
-  RpnConverter(TextList& RpnItems, RpnState& state, std::string& OutputText)
-      : items_(RpnItems), state_(state), output_(OutputText) {
+  // No more tokens than `mostTokens` come: a token gives at most one item, the operands are
+  // distinct pieces of the line, and no operator's text is longer than the longest row's.
+  RpnConverter(TextList& RpnItems, RpnState& state, std::string& OutputText, std::size_t mostTokens)
+      : items_(RpnItems, mostTokens,
+               RpnItems.Line.size() + mostTokens * text_list_detail::kLongestOperator),
+        state_(state),
+        output_(OutputText) {
     state_.OperatorStack.Clear();
     state_.RpnFailed = false;
-    items_.Clear();
   }
 
   void Operand(TextPiece T) {
-    items_.Append(T);
+    items_.Add(T);
     afterOperand_ = true;
   }
 
-  void Operator(TextPiece T) {
+  // Always inlined: called out of line since the items' texts are written here, it took the
+  // piece in memory and read its half back, which stalled; that load had a fifth of the
+  // function's samples in perf, and 500 000 generated lines with -j 1 took 346 against 306 ms
+  // of processor time (fastest of seven interleaved runs).
+  [[gnu::always_inline]] void Operator(TextPiece T) {
     using namespace rpn_detail;
     Stack<TextPiece>& stack = state_.OperatorStack;
     const int row = T.Row();
@@ -102,7 +113,7 @@ class RpnConverter {
     }
     if (rule.Kind == Rule::kClose) {
       while (!stack.Empty() && stack.Peek().Row() != kOpenRow)
-        items_.Append(stack.Pop());
+        items_.Add(stack.Pop());
       // Drops the "(", or reports that there was none.
       if (stack.Empty()) {
         output_ += kRpnErrorLine;
@@ -118,13 +129,13 @@ class RpnConverter {
     }
     while (!stack.Empty() &&
            kRowRules[static_cast<std::size_t>(stack.Peek().Row())].Precedence >= rule.Precedence) {
-      items_.Append(stack.Pop());
+      items_.Add(stack.Pop());
     }
     if (rule.Kind != Rule::kComma) stack.Push(T);
   }
 
  private:
-  TextList& items_;
+  ItemWriter items_;
   RpnState& state_;
   std::string& output_;
   bool afterOperand_ = false;  // the token before was an operand or ")"

@@ -3,21 +3,66 @@
 // past Count read as the empty text.
 #pragma once
 
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <span>
 #include <string_view>
 #include <vector>
 
 #include "codegen/text_piece.hpp"
 #include "frontend/operator_table.hpp"
+#include "frontend/text_buffer.hpp"
 
 namespace exprasm {
 
+namespace text_list_detail {
+
+// The length of the longest operator text.
+inline constexpr std::size_t kLongestOperator = [] {
+  std::size_t longest = 0;
+  for (const OperatorRow& row : kOperatorRows)
+    longest = row.OpToken.size() > longest ? row.OpToken.size() : longest;
+  return longest;
+}();
+
+// Every operator text followed by its blank, in a slot of eight bytes (index = row), so
+// that an operator's text is copied as one load and one store of eight bytes, with no
+// branch on its length.
+struct OperatorSlot {
+  std::array<char, 8> Text;  // the text, the blank, then blanks
+  std::uint8_t Length;       // of the text and its blank
+};
+static_assert(kLongestOperator + 1 <= 8, "an operator and its blank fit a slot");
+inline constexpr auto kOperatorSlots = [] {
+  std::array<OperatorSlot, kOperatorRowCount + 1> slots{};
+  for (int row = 1; row <= kOperatorRowCount; ++row) {
+    OperatorSlot& slot = slots[static_cast<std::size_t>(row)];
+    slot.Text.fill(' ');
+    const std::string_view text = kOperatorRows[row - 1].OpToken;
+    for (std::size_t i = 0; i < text.size(); ++i)
+      slot.Text[i] = text[i];
+    slot.Length = static_cast<std::uint8_t>(text.size() + 1);
+  }
+  return slots;
+}();
+
+}  // namespace text_list_detail
+
 struct TextList {
-  // Entries[i - 1] is entry i; clearing keeps the storage for the next line.
+  // Entries[i - 1] is entry i, for i up to Count; the entries behind are room that earlier
+  // lines left, kept so that a writer need not test the room for each entry.
   std::vector<TextPiece> Entries;
-  int Count = 0;  // the size of Entries
+  int Count = 0;
   // The text the operands are pieces of: ExprText, which must outlive the list's use.
   std::string_view Line;
+  // The texts of entries 1..Count, each followed by one blank: the list as the screen
+  // shows it, when JoinedKept. The front end keeps it for every line but a long one (see
+  // TextListWriter).
+  TextBuffer Joined;
+  bool JoinedKept = true;
 
   // The text of entry `index` (1-based); the empty text for any index outside 1..Count.
   std::string_view At(int index) const {
@@ -30,17 +75,126 @@ struct TextList {
     return piece.OperandText(Line);
   }
   // Entries 1..Count, as the generator walks them.
-  std::span<const TextPiece> Pieces() const { return Entries; }
-  // Stores `piece` as entry Count + 1.
+  std::span<const TextPiece> Pieces() const {
+    return {Entries.data(), static_cast<std::size_t>(Count)};
+  }
+  // Stores `piece` as entry Count + 1; the joined text is not kept.
   void Append(TextPiece piece) {
-    Entries.push_back(piece);
+    if (static_cast<std::size_t>(Count) < Entries.size()) {
+      Entries[static_cast<std::size_t>(Count)] = piece;
+    } else {
+      Entries.push_back(piece);
+    }
     ++Count;
+    JoinedKept = false;
   }
-  // Count becomes 0: every entry reads as the empty text again.
+  // Count becomes 0: every entry reads as the empty text again, and so does the joined
+  // text. The storage stays.
   void Clear() {
-    Entries.clear();
     Count = 0;
+    Joined.clear();
+    JoinedKept = true;
   }
+};
+
+// Writes a list from entry 1 on, no more than `most` entries whose texts are together no
+// longer than `mostText`, and the list is what was written once the writer is gone. The
+// list's Line must be set first.
+//
+// The entries and their joined text are written straight into room made for the most there
+// can be, with no test of the room for each entry; the screen lines are then each one copy.
+// callgrind over 20 000 generated batch lines counts 4 638 instructions per line against
+// 4 859 when the entries were appended with a test each and batch mode copied their texts
+// one after the other (its branch simulation counts 57.2 mispredicted branches against
+// 51.3); 500 000 such lines with -j 1 take 309 against 335 ms of processor time (fastest
+// of nine interleaved runs).
+class TextListWriter {
+ public:
+  // The longest line whose lists are written so. A long line's room for the most there can
+  // be would be many times what it uses, and its joined texts, which batch mode does not
+  // need, raised the peak memory of the 20 MB line of make bench from 12.4 to 17.7 bytes an
+  // input byte. Its entries go to a TextListAppender instead.
+  static constexpr std::size_t kMost = std::size_t{64} * 1024;
+
+  TextListWriter(TextList& list, std::size_t most, std::size_t mostText) : list_(list) {
+    list.Clear();
+    if (list.Entries.size() < most) list.Entries.resize(most);
+    next_ = list.Entries.data();
+    // An entry's text is written as at least eight bytes and its blank.
+    text_ = list.Joined.Room(mostText + most + 8);
+    begin_ = text_;
+    line_ = list.Line.data();
+    lineSize_ = list.Line.size();
+  }
+  ~TextListWriter() {
+    list_.Count = static_cast<int>(next_ - list_.Entries.data());
+    list_.Joined.Commit(static_cast<std::size_t>(text_ - begin_));
+  }
+  TextListWriter(const TextListWriter&) = delete;
+  TextListWriter& operator=(const TextListWriter&) = delete;
+
+  // An entry whose text stands at [start, start + length) of the line: every token, since
+  // an operator token is its row's text.
+  void AddCut(TextPiece piece, std::size_t start, std::size_t length) {
+    *next_++ = piece;
+    CopyFromLine(start, length);
+  }
+  // An entry whose text is its own: an operand's piece of the line, or its operator row's.
+  void Add(TextPiece piece) {
+    *next_++ = piece;
+    if (piece.IsOperator()) {
+      const text_list_detail::OperatorSlot& slot =
+          text_list_detail::kOperatorSlots[static_cast<std::size_t>(piece.Row())];
+      std::memcpy(text_, slot.Text.data(), 8);
+      text_ += slot.Length;
+    } else {
+      CopyFromLine(piece.Start(), piece.Length());
+    }
+  }
+
+ private:
+  // Eight bytes of the line from `start`: the piece and what follows it, overwritten by
+  // the blank and the next entry. A piece in the last eight bytes is read as those bytes,
+  // shifted, so that no read passes the line's end.
+  void CopyFromLine(std::size_t start, std::size_t length) {
+    static_assert(std::endian::native == std::endian::little,
+                  "the first byte of a word read from memory is its lowest");
+    if (length < 8 && lineSize_ >= 8) {
+      const std::size_t at = start < lineSize_ - 8 ? start : lineSize_ - 8;
+      std::uint64_t word;
+      std::memcpy(&word, line_ + at, 8);
+      word >>= (start - at) * 8;
+      std::memcpy(text_, &word, 8);
+    } else {
+      std::memcpy(text_, line_ + start, length);
+    }
+    text_[length] = ' ';
+    text_ += length + 1;
+  }
+
+  TextList& list_;
+  TextPiece* next_;
+  char* text_;
+  char* begin_;
+  const char* line_;
+  std::size_t lineSize_;
+};
+
+// The writer of a long line's list: its entries are appended as they come, and no joined
+// text is kept.
+class TextListAppender {
+ public:
+  TextListAppender(TextList& list, std::size_t /*most*/, std::size_t /*mostText*/) : list_(list) {
+    list.Clear();
+    list.JoinedKept = false;
+  }
+  void AddCut(TextPiece piece, std::size_t /*start*/, std::size_t /*length*/) {
+    list_.Append(piece);
+  }
+  void Add(TextPiece piece) { list_.Append(piece); }
+
+ private:
+  TextList& list_;
 };
 
 }  // namespace exprasm

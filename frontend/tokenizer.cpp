@@ -136,21 +136,28 @@ inline WordEnd ScanWord(std::string_view ExprText, std::size_t start) {
   return {i, holdsOther};
 }
 
-// Where the tokens go: into Tokens, and, for the pipeline, also to the conversion.
+// Where the tokens go: into Tokens, and, for the pipeline, also to the conversion. The
+// tokens of a line are distinct pieces of it, no more than its bytes.
+template <typename TokenWriter>
 struct TokenSink {
-  TextList& Tokens;
-  void Operand(TextPiece T) { Tokens.Append(T); }
-  void Operator(TextPiece T) { Tokens.Append(T); }
+  TokenWriter Tokens;
+  void Operand(TextPiece T, std::size_t start, std::size_t length) {
+    Tokens.AddCut(T, start, length);
+  }
+  void Operator(TextPiece T, std::size_t start, std::size_t length) {
+    Tokens.AddCut(T, start, length);
+  }
 };
+template <typename Writer>
 struct ConvertingSink {
-  TextList& Tokens;
-  RpnConverter& Converter;
-  void Operand(TextPiece T) {
-    Tokens.Append(T);
+  Writer Tokens;
+  RpnConverter<Writer>& Converter;
+  void Operand(TextPiece T, std::size_t start, std::size_t length) {
+    Tokens.AddCut(T, start, length);
     Converter.Operand(T);
   }
-  void Operator(TextPiece T) {
-    Tokens.Append(T);
+  void Operator(TextPiece T, std::size_t start, std::size_t length) {
+    Tokens.AddCut(T, start, length);
     Converter.Operator(T);
   }
 };
@@ -168,9 +175,9 @@ inline void Emit(const OperatorTable& table, std::string_view ExprText, std::siz
     row = FindOperator(table, ExprText.substr(start, length));
   }
   if (row != 0) {
-    sink.Operator(TextPiece::Operator(row));
+    sink.Operator(TextPiece::Operator(row), start, length);
   } else {
-    sink.Operand(TextPiece::Operand(start, length));
+    sink.Operand(TextPiece::Operand(start, length), start, length);
   }
 }
 
@@ -185,7 +192,7 @@ void CutTokens(const OperatorTable& table, std::string_view ExprText, Sink& sink
       // A word still being collected at the end is not emitted: the line always ends with ":".
       if (word.End == length) break;
       if (word.HoldsOther) {
-        sink.Operand(TextPiece::Operand(i, word.End - i));
+        sink.Operand(TextPiece::Operand(i, word.End - i), i, word.End - i);
       } else {
         Emit(table, ExprText, i, word.End - i, sink);
       }
@@ -204,23 +211,37 @@ void CutTokens(const OperatorTable& table, std::string_view ExprText, Sink& sink
   }
 }
 
+template <typename Writer>
+void CutAndConvert(const OperatorTable& table, std::string_view ExprText, TextList& Tokens,
+                   TextList& RpnItems, RpnState& state, std::string& OutputText) {
+  RpnConverter<Writer> converter(RpnItems, state, OutputText, ExprText.size());
+  ConvertingSink<Writer> sink{{Tokens, ExprText.size(), ExprText.size()}, converter};
+  CutTokens(table, ExprText, sink);
+}
+
 }  // namespace
 
+// A line has no more tokens than bytes.
 void Tokenize(const OperatorTable& table, std::string_view ExprText, TextList& Tokens) {
-  Tokens.Clear();
   Tokens.Line = ExprText;
-  TokenSink sink{Tokens};
-  CutTokens(table, ExprText, sink);
+  if (ExprText.size() <= TextListWriter::kMost) {
+    TokenSink<TextListWriter> sink{{Tokens, ExprText.size(), ExprText.size()}};
+    CutTokens(table, ExprText, sink);
+  } else {
+    TokenSink<TextListAppender> sink{{Tokens, ExprText.size(), ExprText.size()}};
+    CutTokens(table, ExprText, sink);
+  }
 }
 
 void TokenizeAndConvert(const OperatorTable& table, std::string_view ExprText, TextList& Tokens,
                         TextList& RpnItems, RpnState& state, std::string& OutputText) {
-  Tokens.Clear();
   Tokens.Line = ExprText;
-  RpnConverter converter(RpnItems, state, OutputText);
   RpnItems.Line = ExprText;
-  ConvertingSink sink{Tokens, converter};
-  CutTokens(table, ExprText, sink);
+  if (ExprText.size() <= TextListWriter::kMost) {
+    CutAndConvert<TextListWriter>(table, ExprText, Tokens, RpnItems, state, OutputText);
+  } else {
+    CutAndConvert<TextListAppender>(table, ExprText, Tokens, RpnItems, state, OutputText);
+  }
 }
 
 }  // namespace exprasm

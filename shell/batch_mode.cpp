@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "codegen/line_piece.hpp"
+#include "frontend/text_buffer.hpp"
 #include "platform/cp437.hpp"
 #include "platform/exact_output.hpp"
 #include "platform/runtime_failure.hpp"
@@ -39,7 +40,6 @@
 #include "shell/error_report.hpp"
 #include "shell/screen_lines.hpp"
 #include "shell/shell_state.hpp"
-#include "shell/text_buffer.hpp"
 
 namespace exprasm {
 
@@ -157,37 +157,6 @@ class BatchWriter {
   virtual void Flush() = 0;
 };
 
-// The length of the longest operator text.
-constexpr std::size_t kLongestOperator = [] {
-  std::size_t longest = 0;
-  for (const OperatorRow& row : kOperatorRows)
-    longest = std::max(longest, row.OpToken.size());
-  return longest;
-}();
-
-// Every operator text followed by its blank, in a slot of eight bytes (index = row), so
-// that the rendering copies an operator as one load and one store of eight bytes, with no
-// branch on its length. callgrind over 20 000 generated lines counts 5 629 instructions and
-// 71.5 mispredicted branches per line with the slots, 5 797 and 77.7 without; 500 000
-// lines with -j 1 take 0.41 s against 0.47 s (with the writing thread, fastest of five).
-struct OperatorSlot {
-  std::array<char, 8> Text;  // the text, the blank, then blanks
-  std::uint8_t Length;       // of the text and its blank
-};
-static_assert(kLongestOperator + 1 <= 8, "an operator and its blank fit a slot");
-constexpr auto kOperatorSlots = [] {
-  std::array<OperatorSlot, kOperatorRowCount + 1> slots{};
-  for (int row = 1; row <= kOperatorRowCount; ++row) {
-    OperatorSlot& slot = slots[static_cast<std::size_t>(row)];
-    slot.Text.fill(' ');
-    const std::string_view text = kOperatorRows[row - 1].OpToken;
-    for (std::size_t i = 0; i < text.size(); ++i)
-      slot.Text[i] = text[i];
-    slot.Length = static_cast<std::uint8_t>(text.size() + 1);
-  }
-  return slots;
-}();
-
 // The screen lines as standard error takes them: every byte as its glyph in UTF-8, so
 // no byte of an expression reaches a terminal as a control character. A line of
 // printable ASCII is its own glyphs and is copied as it is. Gathered in `out`, which
@@ -197,14 +166,26 @@ class ErrorTextSink {
   ErrorTextSink(TextBuffer& out, bool plain, BatchWriter* writer = nullptr)
       : out_(out), plain_(plain), writer_(writer) {}
   void Print(std::string_view cp437) {
-    if (plain_) {
-      // The blank behind every token and most operators are one byte: push_back is
-      // inlined where append is a library call (a fifth of the rendering's instructions).
-      if (cp437.size() == 1) {
-        out_.push_back(cp437.front());
-      } else {
-        out_.append(cp437);
+    // A sink that writes in blocks (a long line) takes a long text a block at a time, so
+    // that its own text never grows much past a block.
+    if (writer_ != nullptr) {
+      while (cp437.size() > kErrorBlock) {
+        PrintPiece(cp437.substr(0, kErrorBlock));
+        cp437.remove_prefix(kErrorBlock);
       }
+    }
+    PrintPiece(cp437);
+  }
+  void NewLine() { out_.push_back('\n'); }
+  void Finish() {
+    writer_->WriteErrors(out_.View());
+    out_.clear();
+  }
+
+ private:
+  void PrintPiece(std::string_view cp437) {
+    if (plain_) {
+      out_.append(cp437);
     } else {
       glyphs_.clear();
       AppendGlyphs(cp437, GlyphEncoding::kUtf8, glyphs_);
@@ -212,77 +193,7 @@ class ErrorTextSink {
     }
     if (writer_ != nullptr && out_.size() >= kErrorBlock) Finish();
   }
-  void NewLine() { out_.push_back('\n'); }
-  // Every entry of `list`, each followed by one blank, as Print of each would give them.
-  // A printable list is copied into room made for it at once, with no test per piece:
-  // callgrind over 20 000 generated lines counts 6 161 instructions per line with it and
-  // 6 962 with a Print per piece; 500 000 such lines with -j 1 take 0.53 s against 0.59 s
-  // (the fastest of five runs each). A sink that writes in blocks (a long line) takes the
-  // pieces one by one, so that its text never grows past a block.
-  void PrintList(const TextList& list) {
-    // A line shorter than eight bytes has no eight bytes to read an operand from.
-    if (!plain_ || writer_ != nullptr || list.Line.size() < 8) {
-      for (int i = 1; i <= list.Count; ++i) {
-        Print(list.At(i));
-        Print(" ");
-      }
-      return;
-    }
-    // The operands are distinct pieces of the line, and no operator is longer than the
-    // longest row: a bound found without looking at the entries. An operator's slot is
-    // written whole, up to a byte past the bound. The room is not cleared first, as a
-    // std::string's would be: callgrind over 20 000 generated lines counts 5 172
-    // instructions a line against 5 336 with the string's memset.
-    const std::size_t bound = list.Line.size() + list.Pieces().size() * (kLongestOperator + 1);
-    char* const begin = out_.Room(bound + 8);
-    char* to = begin;
-    // Every entry is eight bytes copied from its slot or from the line, whichever it is,
-    // and a blank behind its text: no branch on the kind of entry or on its length.
-    // callgrind over 20 000 generated lines counts 5 977 instructions and 62.1 mispredicted
-    // branches per line (its branch simulation) against 5 728 and 74.8 with a branch per
-    // entry; 500 000 lines with -j 1 took 0.39 s against 0.42 s (fastest of 11 interleaved
-    // runs). The operands are read from the line itself: a copy of the line made just
-    // before, so that no read passed its end, had every first read of an operand wait for
-    // that copy's stores (the rendering was 11.4 % of perf's samples against 9.4 %). An
-    // operand in the last eight bytes of the line is read as those eight bytes, shifted:
-    // with a copy by its length there, callgrind counts 58.5 mispredicted branches a line
-    // against 51.9, and 500 000 lines take 430 against 403 ms (fastest of 15 interleaved).
-    const std::size_t size = list.Line.size();
-    const char* line = list.Line.data();
-    static_assert(std::endian::native == std::endian::little,
-                  "the first byte of a word read from memory is its lowest");
-    const std::size_t lastEight = size - 8;
-    for (const TextPiece entry : list.Pieces()) {
-      const std::size_t first = entry.Start();
-      const std::size_t length = entry.Length();
-      // The choices are masks, not branches, so that the compiler keeps them so.
-      const std::size_t operatorMask = std::size_t{0} - (length == 0 ? 1u : 0u);
-      const std::size_t row = first & operatorMask;
-      const OperatorSlot& slot = kOperatorSlots[row];
-      const std::size_t n =
-          ((std::size_t{slot.Length} - 1) & operatorMask) | (length & ~operatorMask);
-      if (n < 8) {
-        const std::size_t at = std::min(first, lastEight);
-        const char* from = length == 0 ? slot.Text.data() : line + at;
-        const std::size_t shift = ((first - at) * 8) & ~operatorMask;
-        std::uint64_t word;
-        std::memcpy(&word, from, 8);
-        word >>= shift;
-        std::memcpy(to, &word, 8);
-      } else {
-        std::memcpy(to, line + first, n);
-      }
-      to[n] = ' ';
-      to += n + 1;
-    }
-    out_.Commit(static_cast<std::size_t>(to - begin));
-  }
-  void Finish() {
-    writer_->WriteErrors(out_.View());
-    out_.clear();
-  }
 
- private:
   TextBuffer& out_;
   std::string glyphs_;  // the glyphs of a text that is not printable ASCII
   bool plain_;

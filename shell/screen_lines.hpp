@@ -11,7 +11,7 @@
 namespace exprasm {
 
 // What a sink offers the rendering (a type, not a base class: batch mode renders every
-// token of every line, and an inlined Print there is a tenth of its time):
+// line, and an inlined Print there saves a call for each of its pieces):
 //   void Print(std::string_view cp437);  // text without line breaks
 //   void NewLine();
 template <typename Sink>
@@ -27,17 +27,17 @@ inline constexpr std::string_view kRejectionScreenText = " Error in Expression !
 
 namespace screen_lines_detail {
 
-// Every entry of the list, each followed by one blank. A sink that can take a whole list
-// at once (batch mode's, which renders every token of every line) is given it whole.
-template <typename List, ScreenLineSink Sink>
-void RenderList(const List& list, Sink& sink) {
-  if constexpr (requires { sink.PrintList(list); }) {
-    sink.PrintList(list);
-  } else {
-    for (int i = 1; i <= list.Count; ++i) {
-      sink.Print(list.At(i));
-      sink.Print(" ");
-    }
+// Every entry of the list, each followed by one blank: the joined text the front end
+// kept, or else the entries one after the other (a long line's).
+template <ScreenLineSink Sink>
+void RenderList(const TextList& list, Sink& sink) {
+  if (list.JoinedKept) {
+    sink.Print(list.Joined.View());
+    return;
+  }
+  for (int i = 1; i <= list.Count; ++i) {
+    sink.Print(list.At(i));
+    sink.Print(" ");
   }
 }
 

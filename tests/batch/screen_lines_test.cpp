@@ -1,6 +1,6 @@
-// Batch mode's screen lines are the shared rendering's: for a printable line, whose token
-// lists batch mode copies into standard error's text in one piece, they are what the
-// rendering gives through a sink that takes the pieces one at a time.
+// Batch mode's screen lines are the shared rendering's, and the rendering gives every entry
+// of both lists followed by one blank: from the joined texts that the front end keeps, and
+// entry by entry for a long line, whose joined texts are not kept.
 #include "shell/screen_lines.hpp"
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 
 #include "bench/line_generator.hpp"
 #include "shell/batch_mode.hpp"
+#include "tests/support/list_text.hpp"
 
 namespace exprasm::testing {
 namespace {
@@ -31,6 +32,13 @@ std::string ScreenLines(const CompilerTables& tables, const std::string& line) {
   RenderInfixLine(compiler, sink);
   sink.NewLine();
   if (!RenderReversePolishLine(compiler, sink)) sink.NewLine();
+  // The same from the entries themselves.
+  std::string entries = " Infix Notion = " + EachFollowedByBlank(compiler.Tokens) +
+                        "\n Reverse Polish Notion = " + EachFollowedByBlank(compiler.RpnItems);
+  for (std::string_view message : compiler.ScreenMessages)
+    entries.append(message).append("\n");
+  if (compiler.ScreenMessages.empty()) entries += '\n';
+  EXPECT_EQ(sink.Text, entries);
   return sink.Text;
 }
 
@@ -63,6 +71,12 @@ TEST(BatchScreenLines, AreTheRenderingOfEveryPiece) {
       "abcdefghijklmnop",
       "(a% + b%) * (c% - 1234567)",
   };
+  // Lines too long for the joined texts, one with a type mismatch behind its items.
+  std::string chain = "a%";
+  while (chain.size() < 70000)
+    chain += " + -b%";
+  lines.push_back(chain);
+  lines.push_back(chain + " + c?");
   // Names of every length from 1 to 20 at every place of lines of many lengths.
   const char* const kJoins[] = {" + ", "*", " and ", "<>", " - -", ",", "("};
   for (int size = 1; size <= 20; ++size) {

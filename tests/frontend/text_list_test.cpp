@@ -1,8 +1,12 @@
 // The 1-based text list: reading outside 1..Count, operators read as their rows' texts,
-// and reuse of its storage after Clear.
+// reuse of its storage after Clear, and the joined text that its writers keep beside it.
 #include "frontend/text_list.hpp"
 
 #include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/list_text.hpp"
 
 namespace exprasm {
 namespace {
@@ -46,6 +50,73 @@ TEST(TextListTest, ClearedEntriesReadAsEmptyThoughTheirStorageIsKept) {
   EXPECT_EQ(list.At(1), "C%");
   EXPECT_EQ(list.At(2), "") << "the old second entry must not show through";
   EXPECT_EQ(list.Entries.data(), storage);
+}
+
+TEST(TextListTest, AppendKeepsTheEntriesButNotTheJoinedText) {
+  TextList list;
+  EXPECT_TRUE(list.JoinedKept) << "the empty list's joined text is empty";
+  list.Line = "-A%";
+  list.Append(TextPiece::Operand(1, 2));
+  list.Append(TextPiece::Operator(BuiltInRowOf("-%")));
+  EXPECT_FALSE(list.JoinedKept);
+  EXPECT_EQ(testing::EachFollowedByBlank(list), "A% -% ");
+  list.Clear();
+  EXPECT_TRUE(list.JoinedKept);
+  EXPECT_EQ(list.Joined.View(), "");
+}
+
+// Every piece of every length at every place of lines of 1 to 24 bytes, written as a cut
+// token and as an entry that is its own text: the eight-byte copies must give exactly the
+// piece, also at the line's end and in lines shorter than eight bytes, and nothing of what
+// a longer list wrote before may show through.
+TEST(TextListTest, AWriterGivesEveryPieceAtEveryPlaceOfTheLine) {
+  std::string storage;
+  for (int i = 0; i < 24; ++i)
+    storage += static_cast<char>('A' + i);
+  TextList cut, own;
+  for (std::size_t size = 1; size <= storage.size(); ++size) {
+    const std::string_view line(storage.data(), size);
+    for (std::size_t start = 0; start < size; ++start) {
+      for (std::size_t length = 1; start + length <= size; ++length) {
+        SCOPED_TRACE(std::string(line) + " from " + std::to_string(start) + " length " +
+                     std::to_string(length));
+        cut.Line = own.Line = line;
+        {
+          TextListWriter cutWriter(cut, 2, 2 * length);
+          TextListWriter ownWriter(own, 2, 2 * length);
+          cutWriter.AddCut(TextPiece::Operand(start, length), start, length);
+          ownWriter.Add(TextPiece::Operand(start, length));
+          cutWriter.AddCut(TextPiece::Operand(start, length), start, length);
+          ownWriter.Add(TextPiece::Operand(start, length));
+        }
+        const std::string piece(line.substr(start, length));
+        for (const TextList* list : {&cut, &own}) {
+          ASSERT_EQ(list->Count, 2);
+          ASSERT_EQ(list->Joined.View(), piece + " " + piece + " ");
+          ASSERT_EQ(list->At(2), piece);
+        }
+      }
+    }
+  }
+}
+
+TEST(TextListTest, AWriterGivesEveryOperatorItsRowsText) {
+  TextList list;
+  list.Line = "A%";
+  std::string expected;
+  {
+    TextListWriter writer(list, kOperatorRowCount + 1,
+                          2 + kOperatorRowCount * text_list_detail::kLongestOperator);
+    for (int row = 1; row <= kOperatorRowCount; ++row) {
+      writer.Add(TextPiece::Operator(row));
+      expected += std::string(kOperatorRows[row - 1].OpToken) + " ";
+    }
+    writer.Add(TextPiece::Operand(0, 2));
+    expected += "A% ";
+  }
+  EXPECT_EQ(list.Count, kOperatorRowCount + 1);
+  EXPECT_EQ(list.Joined.View(), expected);
+  EXPECT_EQ(list.Joined.View(), testing::EachFollowedByBlank(list));
 }
 
 }  // namespace

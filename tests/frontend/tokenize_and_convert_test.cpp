@@ -16,6 +16,7 @@
 namespace exprasm {
 namespace {
 
+using testing::EachFollowedByBlank;
 using testing::JoinList;
 using testing::LoadedTable;
 
@@ -51,6 +52,16 @@ void ExpectSame(const FrontEnd& apart, const FrontEnd& together) {
     stackTogether.emplace_back(piece.Start(), piece.Length());
   EXPECT_EQ(stackTogether, stackApart);
   EXPECT_EQ(together.OutputText, apart.OutputText);
+  // Both ways write the texts the screen shows beside the entries, but for a long line.
+  const bool kept = together.Tokens.Line.size() <= TextListWriter::kMost;
+  for (const FrontEnd* side : {&apart, &together}) {
+    for (const TextList* list : {&side->Tokens, &side->RpnItems}) {
+      EXPECT_EQ(list->JoinedKept, kept);
+      if (kept) {
+        EXPECT_EQ(list->Joined.View(), EachFollowedByBlank(*list));
+      }
+    }
+  }
 }
 
 void Compare(const OperatorTable& table, const std::string& ExprText, FrontEnd& apart,
@@ -100,6 +111,13 @@ const char* const kLines[] = {
     "ANDY% + OR%:",
     "LOG10 X + EXP10 Y - ARCTAN(Z):",
     "99:",
+    // Item texts longer than the line (every "-" becomes "-%"); names longer than eight
+    // bytes, also as the last token; lines shorter than eight bytes.
+    "-------A%:",
+    "-(-(-(-B?))):",
+    "VERYLONGNAME%+X%*ANOTHERLONGONE&:",
+    "X%+ABCDEFGHIJKLMNOP%",
+    "-A%:",
     "A%\tB%:",
     "%A + $B:",
     // Relational pairs and triples.
@@ -132,6 +150,21 @@ TEST(TokenizeAndConvertTest, WithoutALoadedTableEveryTokenIsAnOperand) {
     Compare(unloaded, line, apart, together);
     for (const TextPiece piece : together.Tokens.Pieces())
       EXPECT_FALSE(piece.IsOperator()) << line;
+  }
+}
+
+// The longest line whose texts are joined, and the shortest that is too long, after it and
+// before it: the entries are the same either way.
+TEST(TokenizeAndConvertTest, LinesAroundTheLongestWithJoinedTexts) {
+  std::string line;
+  while (line.size() < TextListWriter::kMost - 6)
+    line += "-A%*B?";
+  line.resize(TextListWriter::kMost - 1);
+  FrontEnd apart, together;
+  for (const std::string& text : {line + ":", line + "+:", line + ":"}) {
+    apart.OutputText.clear();
+    together.OutputText.clear();
+    Compare(LoadedTable(), text, apart, together);
   }
 }
 

@@ -22,6 +22,17 @@ inline std::string JoinList(const TextList& list) {
   return line;
 }
 
+// The texts of entries 1..Count, each followed by one blank: what the list's Joined text
+// must hold.
+inline std::string EachFollowedByBlank(const TextList& list) {
+  std::string text;
+  for (int i = 1; i <= list.Count; ++i) {
+    text.append(list.At(i));
+    text += ' ';
+  }
+  return text;
+}
+
 // The operator table as the shell loads it.
 inline const OperatorTable& LoadedTable() {
   static const OperatorTable table = [] {

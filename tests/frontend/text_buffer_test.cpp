@@ -1,6 +1,6 @@
 // The growing text of batch mode's screen lines: what is appended or committed stays, in
 // order, across every growth of the storage; room that is not committed is not text.
-#include "shell/text_buffer.hpp"
+#include "frontend/text_buffer.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
-// A growing text whose room is not written before the text is: batch mode renders every
-// screen line into room made for its longest form, then keeps what it wrote. A std::string
-// fills such room with zeros first, a library call for every list of every line.
+// A growing text whose room is not written before the text is: the front end writes the
+// text of every list of every line into room made for its longest form, and batch mode
+// the screen lines, then each keeps what it wrote. A std::string fills such room with
+// zeros first, a library call each time, and for a long line pages it would never use.
 #pragma once
 
 #include <algorithm>
