@@ -101,8 +101,10 @@ class RpnConverter {
   // of processor time (fastest of seven interleaved runs).
   [[gnu::always_inline]] void Operator(TextPiece T) {
     using namespace rpn_detail;
+    // T and every entry of the stack are operators, whose start is their row: Row() would
+    // test that again (callgrind: 42 instructions a line).
     Stack<TextPiece>& stack = state_.OperatorStack;
-    const int row = T.Row();
+    const int row = static_cast<int>(T.Start());
     const RowRule rule = kRowRules[static_cast<std::size_t>(row)];
     // A minus after an operand or after ")" takes two operands; any other minus is unary.
     const bool afterOperand = afterOperand_;
@@ -112,7 +114,7 @@ class RpnConverter {
       return;
     }
     if (rule.Kind == Rule::kClose) {
-      while (!stack.Empty() && stack.Peek().Row() != kOpenRow)
+      while (!stack.Empty() && stack.Peek().Start() != kOpenRow)
         items_.Add(stack.Pop());
       // Drops the "(", or reports that there was none.
       if (stack.Empty()) {
@@ -127,8 +129,8 @@ class RpnConverter {
       stack.Push(TextPiece::Operator(kUnaryMinusRow));
       return;
     }
-    while (!stack.Empty() &&
-           kRowRules[static_cast<std::size_t>(stack.Peek().Row())].Precedence >= rule.Precedence) {
+    while (!stack.Empty() && kRowRules[static_cast<std::size_t>(stack.Peek().Start())].Precedence >=
+                                 rule.Precedence) {
       items_.Add(stack.Pop());
     }
     if (rule.Kind != Rule::kComma) stack.Push(T);

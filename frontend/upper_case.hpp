@@ -63,9 +63,11 @@ inline void UpperCase(std::string_view line, std::string& out) {
   out.assign(line);
   char* data = out.data();
   const std::size_t size = out.size();
-  const auto upperCaseWord = [data](std::size_t at) {
+  // The words are read from the line, not from the copy just made, whose stores the reads
+  // would wait for.
+  const auto upperCaseWord = [data, from = line.data()](std::size_t at) {
     std::uint64_t word;
-    std::memcpy(&word, data + at, 8);
+    std::memcpy(&word, from + at, 8);
     if ((word & kTops) != 0) {
       for (std::size_t i = at; i < at + 8; ++i)
         data[i] = UpperCaseByte(data[i]);
