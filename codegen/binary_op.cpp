@@ -8,10 +8,14 @@ namespace exprasm {
 
 namespace {
 
-// Bytes are unsigned: their multiplication and division use MUL and DIV.
+// Bytes are unsigned: their multiplication and division use MUL and DIV. Padded, like the
+// texts they replace.
+constexpr PaddedText kByteMultiply = "! MUL ";
+constexpr PaddedText kByteDivide = "! DIV ";
+
 std::string_view ByteForm(std::string_view op) {
-  if (op == "! IMUL") return "! MUL ";
-  if (op == "! IDIV") return "! DIV ";
+  if (op == "! IMUL") return kByteMultiply;
+  if (op == "! IDIV") return kByteDivide;
   return op;
 }
 

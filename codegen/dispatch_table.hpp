@@ -7,6 +7,8 @@
 #include <span>
 #include <string_view>
 
+#include "codegen/line_piece.hpp"
+
 namespace exprasm {
 
 enum class Template : std::uint8_t { kBinary, kUnary, kPower, kCompare, kAbs };
@@ -14,7 +16,7 @@ enum class Template : std::uint8_t { kBinary, kUnary, kPower, kCompare, kAbs };
 struct DispatchRow {
   std::string_view Item;
   Template Kind;
-  std::string_view Argument;  // the mnemonic part of the template's main line
+  PaddedText Argument;  // the mnemonic part of the template's main line
 };
 
 // Searched in this order; the first equal row wins. The arguments are six characters

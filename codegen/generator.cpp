@@ -3,6 +3,9 @@
 // arrives that the next operator will not combine with it, and dispatches operators.
 #include "codegen/generator.hpp"
 
+#include <cstring>
+#include <string>
+
 #include "codegen/operand_stack.hpp"
 #include "codegen/power_routines.hpp"
 #include "codegen/templates.hpp"
@@ -39,9 +42,9 @@ class GatheringLines {
   GeneratorContext& ctx_;
 };
 
-}  // namespace
-
-void DispatchOperator(GeneratorContext& ctx, const OperatorCode& item) {
+// Inlined into the walk: out of line, its call cost 54 instructions a line (callgrind,
+// 20 000 generated batch lines).
+[[gnu::always_inline]] inline void Dispatch(GeneratorContext& ctx, const OperatorCode& item) {
   if (const DispatchRow* row = item.Dispatch) {
     // Tests in the order of how often the templates run in generated lines (binary five
     // times as often as each of the others), not a switch: its jump through a
@@ -64,6 +67,12 @@ void DispatchOperator(GeneratorContext& ctx, const OperatorCode& item) {
   if (ctx.RpnFailed) ctx.ExprError = true;
 }
 
+}  // namespace
+
+void DispatchOperator(GeneratorContext& ctx, const OperatorCode& item) {
+  Dispatch(ctx, item);
+}
+
 void GenerateCode(GeneratorContext& ctx, std::string_view ExprText,
                   std::span<const TextPiece> RpnItems) {
   GeneratorState& state = ctx.State;
@@ -80,12 +89,18 @@ void GenerateCode(GeneratorContext& ctx, std::string_view ExprText,
   state.PendingOperand = false;
   state.OperandStack.Clear();
   state.PowerType = 0;
+  // The operands are read from the padded copy: the items are offsets into ExprText.
+  std::string& padded = state.PaddedExprText;
+  padded.resize(ExprText.size() + kPaddedBytes);
+  if (!ExprText.empty()) std::memcpy(padded.data(), ExprText.data(), ExprText.size());
+  std::memset(padded.data() + ExprText.size(), 0, kPaddedBytes);
+  ExprText = std::string_view(padded).substr(0, ExprText.size());
 
   const std::size_t count = RpnItems.size();
   for (std::size_t i = 0; i < count; ++i) {
     const TextPiece item = RpnItems[i];
     if (item.IsOperator()) {
-      DispatchOperator(ctx, codes[static_cast<std::size_t>(item.Row())]);
+      Dispatch(ctx, codes[static_cast<std::size_t>(item.Row())]);
       continue;
     }
     if (state.AccBusy) {

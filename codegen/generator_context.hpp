@@ -15,7 +15,10 @@
 namespace exprasm {
 
 // Storage where GenerateCode gathers the lines of one expression, to append them to
-// OutputText at once instead of line by line: see EmitLine.
+// OutputText at once instead of line by line: see EmitLine. While the lines are gathered,
+// every piece of them but a literal can be copied as a padded piece (CopyPaddedPiece):
+// the tables' texts are padded, and GenerateCode reads the operands from a padded copy
+// of ExprText.
 struct GatheredText {
   char* Data;
   std::size_t Size;
@@ -45,6 +48,16 @@ inline void FlushGathered(GeneratorContext& ctx) {
   }
 }
 
+// A literal is copied by its length, which is known where it is written; any other piece
+// of a gathered line as a padded piece.
+template <std::size_t N>
+inline char* CopyGatheredPiece(char* to, const char (&literal)[N]) {
+  return CopyLinePiece(to, LinePiece(literal));
+}
+inline char* CopyGatheredPiece(char* to, std::string_view piece) {
+  return CopyPaddedPiece(to, piece);
+}
+
 // Appends CR LF and then the parts, joined without separator, to OutputText: the one way
 // the code generator writes output. The line is joined where GenerateCode gathers the
 // expression's lines, or in a small buffer appended at once (see CopyLinePiece for what
@@ -70,9 +83,10 @@ template <typename... Parts>
     return;
   }
   if (GatheredText* gathered = ctx.Gathered) {
-    if (gathered->Capacity - gathered->Size < kLineBuffer) FlushGathered(ctx);
+    // A padded piece at the end of the line is copied as kPaddedBytes bytes.
+    if (gathered->Capacity - gathered->Size < kLineBuffer + kPaddedBytes) FlushGathered(ctx);
     char* at = CopyLinePiece(gathered->Data + gathered->Size, kCrLf);
-    ((at = CopyLinePiece(at, LinePiece(parts))), ...);
+    ((at = CopyGatheredPiece(at, parts)), ...);
     gathered->Size += length;
     return;
   }

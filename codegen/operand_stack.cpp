@@ -14,8 +14,9 @@ namespace {
 // load from a missing operand. At most five bytes each.
 struct AccMarkerTexts {
   static constexpr std::size_t kNoChar = 256;
+  // Padded, like every text the generator joins its lines from.
   struct Text {
-    std::array<char, 5> Bytes{};
+    std::array<char, kPaddedBytes> Bytes{};
     std::size_t Length = 0;
   };
   std::array<std::array<Text, kNoChar + 1>, 4> ByType{};
@@ -25,7 +26,7 @@ struct AccMarkerTexts {
       for (std::size_t c = 0; c <= kNoChar; ++c) {
         Text& text = ByType[t][c];
         text.Bytes[text.Length++] = '^';
-        for (char r : kTypedTables.RegA[t])
+        for (char r : kTypedTables.RegA[t].View())
           text.Bytes[text.Length++] = r;
         if (c != kNoChar) text.Bytes[text.Length++] = static_cast<char>(c);
       }

@@ -5,6 +5,8 @@
 #include <array>
 #include <string_view>
 
+#include "codegen/line_piece.hpp"
+
 namespace exprasm {
 
 // TypeIndex values.
@@ -14,8 +16,9 @@ inline constexpr int kInteger = 2;
 inline constexpr int kLong = 3;
 inline constexpr int kString = 4;
 
-// Entries 0..3 of each table; entry 0 (untyped) is the empty text.
-using TypedTable = std::array<std::string_view, 4>;
+// Entries 0..3 of each table; entry 0 (untyped) is the empty text. The texts are padded,
+// as the lines the generator gathers need them.
+using TypedTable = std::array<PaddedText, 4>;
 
 struct TypedTables {
   TypedTable RegA, RegB, StackRegA, StackRegB, SignExtendOp, PowerRoutine, PushPattern;
