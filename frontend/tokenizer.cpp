@@ -162,52 +162,52 @@ struct ConvertingSink {
   }
 };
 
-// Emits the token [start, start + length) of the line: an operator as its row. Inline on
-// purpose: callgrind over 20 000 generated batch lines counts 6 884 instructions per line
-// with the hint and 7 156 without, when the compiler calls it out of line.
-template <typename Sink>
-inline void Emit(const OperatorTable& table, std::string_view ExprText, std::size_t start,
-                 std::size_t length, Sink& sink) {
-  int row = 0;
+// The row of the token [start, start + length) of the line, 0 for an operand.
+inline int RowOfToken(const OperatorTable& table, std::string_view ExprText, std::size_t start,
+                      std::size_t length) {
   if (length == 1) {
-    row = table.Loaded ? kRowOfCharacter[static_cast<unsigned char>(ExprText[start])] : 0;
-  } else {
-    row = FindOperator(table, ExprText.substr(start, length));
+    return table.Loaded ? kRowOfCharacter[static_cast<unsigned char>(ExprText[start])] : 0;
   }
-  if (row != 0) {
-    sink.Operator(TextPiece::Operator(row), start, length);
-  } else {
-    sink.Operand(TextPiece::Operand(start, length), start, length);
-  }
+  return FindOperator(table, ExprText.substr(start, length));
 }
 
+// Every token goes to the sink from one place, so that the conversion the sink runs is
+// inlined once: with a place for each kind of token, the compiler called out of line what
+// it could not inline twice, and callgrind over 20 000 generated batch lines counted 4 371
+// instructions and 51.0 mispredicted branches a line against 4 338 and 49.0.
 template <typename Sink>
 void CutTokens(const OperatorTable& table, std::string_view ExprText, Sink& sink) {
   const std::size_t length = ExprText.size();
-  for (std::size_t i = 0; i < length; ++i) {
-    CharClass cls = ClassOf(ExprText[i]);
+  std::size_t i = 0;
+  while (i < length) {
+    const CharClass cls = ClassOf(ExprText[i]);
+    std::size_t size = 1;
+    int row = 0;
     if (cls == CharClass::Word) {
       // A word runs up to the next blank, single or relational character, which ends it.
       const WordEnd word = ScanWord(ExprText, i);
       // A word still being collected at the end is not emitted: the line always ends with ":".
       if (word.End == length) break;
-      if (word.HoldsOther) {
-        sink.Operand(TextPiece::Operand(i, word.End - i), i, word.End - i);
-      } else {
-        Emit(table, ExprText, i, word.End - i, sink);
+      size = word.End - i;
+      if (!word.HoldsOther) row = RowOfToken(table, ExprText, i, size);
+    } else if (cls == CharClass::Other || cls == CharClass::Blank) {
+      ++i;
+      continue;
+    } else {
+      // A single character is a token by itself; any two relational characters form one
+      // token, and a third starts the next one.
+      if (cls == CharClass::Relational && i + 1 < length &&
+          ClassOf(ExprText[i + 1]) == CharClass::Relational) {
+        size = 2;
       }
-      i = word.End;
-      cls = ClassOf(ExprText[i]);
+      row = RowOfToken(table, ExprText, i, size);
     }
-    if (cls == CharClass::Other || cls == CharClass::Blank) continue;
-    // A single character is a token by itself; any two relational characters form one
-    // token, and a third starts the next one.
-    const std::size_t size = cls == CharClass::Relational && i + 1 < length &&
-                                     ClassOf(ExprText[i + 1]) == CharClass::Relational
-                                 ? 2
-                                 : 1;
-    Emit(table, ExprText, i, size, sink);
-    i += size - 1;
+    if (row != 0) {
+      sink.Operator(TextPiece::Operator(row), i, size);
+    } else {
+      sink.Operand(TextPiece::Operand(i, size), i, size);
+    }
+    i += size;
   }
 }
 
