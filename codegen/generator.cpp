@@ -91,7 +91,8 @@ void GenerateCode(GeneratorContext& ctx, std::string_view ExprText,
   state.PowerType = 0;
   // The operands are read from the padded copy: the items are offsets into ExprText.
   std::string& padded = state.PaddedExprText;
-  padded.resize(ExprText.size() + kPaddedBytes);
+  // Grown, never shrunk: a shorter line would fill the bytes it gave up with zeros again.
+  if (padded.size() < ExprText.size() + kPaddedBytes) padded.resize(ExprText.size() + kPaddedBytes);
   if (!ExprText.empty()) std::memcpy(padded.data(), ExprText.data(), ExprText.size());
   std::memset(padded.data() + ExprText.size(), 0, kPaddedBytes);
   ExprText = std::string_view(padded).substr(0, ExprText.size());
