@@ -328,8 +328,9 @@ void CompileLine(const CompilerTables& tables, LineCompiler& compiling, std::str
 }
 
 // Compiles every line of the chunk; the compiler's ABS count goes on from where it stands.
-void CompileChunk(const CompilerTables& tables, LineCompiler& compiling, BatchChunk& chunk,
-                  bool noteLabels) {
+// Returns the number of the line after the chunk's last.
+std::int64_t CompileChunk(const CompilerTables& tables, LineCompiler& compiling, BatchChunk& chunk,
+                          bool noteLabels) {
   chunk.AbsBase = compiling.State->Generator.AbsLabelCount;
   // The texts get at once the size they typically reach, about 7 and 3.6 bytes for a byte
   // of input. Grown by doubling they were moved a dozen times a chunk, and the freed
@@ -351,6 +352,7 @@ void CompileChunk(const CompilerTables& tables, LineCompiler& compiling, BatchCh
   }
   chunk.AbsUsed = compiling.State->Generator.AbsLabelCount - chunk.AbsBase;
   std::string().swap(chunk.Input);  // also after a last line that was not compiled
+  return lineNumber;
 }
 
 // The generated text of a long line grows by doubling, and at each doubling the old copy
@@ -453,6 +455,11 @@ class ChunkPipeline {
   // Waits until every chunk taken so far is written; throws what stopped the writing.
   void Drain() { WaitForWriter(0); }
 
+  // Whether the chunks must come numbered: with one job they are numbered here, as they
+  // are compiled one after the other. Counting a chunk's line feeds when it was cut cost
+  // 65 instructions a line (callgrind, 20 000 generated lines, 4 252 against 4 317).
+  bool NeedsNumberedChunks() const { return jobs_ != 1; }
+
   // Whether a line of the chunks written so far was flagged.
   bool AnyFlagged() {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -486,7 +493,8 @@ class ChunkPipeline {
     if (chunk->Input.size() >= kLongInput) WaitForWriter(0);
     try {
       MakeRoomForLongLine(*chunk, *compiling_.State);
-      CompileChunk(tables_, compiling_, *chunk, false);
+      chunk->FirstLine = nextFirstLine_;
+      nextFirstLine_ = CompileChunk(tables_, compiling_, *chunk, false);
     } catch (...) {
       chunk->Failure = std::current_exception();
     }
@@ -649,6 +657,7 @@ class ChunkPipeline {
   BatchWriter& writer_;
   SpareChunks& spare_;
   const int jobs_;
+  std::int64_t nextFirstLine_ = 1;  // with one job: the first line of the next chunk
 
   // The one-job path.
   LineCompiler compiling_;
@@ -675,8 +684,13 @@ class ChunkPipeline {
 // Cuts the input, as it arrives in reads, into chunks of whole lines and numbers them.
 class ChunkCutter {
  public:
-  ChunkCutter(std::size_t readBlock, std::size_t chunkBytes, SpareChunks& spare)
-      : readBlock_(readBlock), chunkBytes_(chunkBytes), spare_(spare), current_(spare.Take()) {}
+  // `numbered`: each chunk is given the number of its first line.
+  ChunkCutter(std::size_t readBlock, std::size_t chunkBytes, SpareChunks& spare, bool numbered)
+      : readBlock_(readBlock),
+        chunkBytes_(chunkBytes),
+        numbered_(numbered),
+        spare_(spare),
+        current_(spare.Take()) {}
 
   std::size_t ReadBlock() const { return readBlock_; }
 
@@ -721,8 +735,10 @@ class ChunkCutter {
     if (input.size() >= kLongInput && input.capacity() - input.size() > input.size() / 8) {
       input.shrink_to_fit();
     }
-    current_->FirstLine = nextLine_;
-    nextLine_ += static_cast<std::int64_t>(CountLineFeeds(input));
+    if (numbered_) {
+      current_->FirstLine = nextLine_;
+      nextLine_ += static_cast<std::int64_t>(CountLineFeeds(input));
+    }
     linesEnd_ = 0;
     std::swap(current_, next);
     return next;
@@ -730,6 +746,7 @@ class ChunkCutter {
 
   const std::size_t readBlock_;
   const std::size_t chunkBytes_;
+  const bool numbered_;
   SpareChunks& spare_;
   std::unique_ptr<BatchChunk> current_;
   std::size_t filled_ = 0;
@@ -853,7 +870,8 @@ bool CompileBatchText(const CompilerTables& tables, std::string_view input, int 
   TextWriter writer(output, errors);
   SpareChunks spare;
   ChunkPipeline pipeline(tables, jobs, writer, spare);
-  ChunkCutter cutter(std::max<std::size_t>(readBlock, 1), chunkBytes, spare);
+  ChunkCutter cutter(std::max<std::size_t>(readBlock, 1), chunkBytes, spare,
+                     pipeline.NeedsNumberedChunks());
   while (!input.empty()) {
     const std::size_t got = std::min(input.size(), cutter.ReadBlock());
     std::memcpy(cutter.Room(), input.data(), got);
@@ -884,7 +902,7 @@ int RunBatch(const BatchOptions& options) {
     writer.Open();
     ChunkPipeline& pipeline =
         workers.emplace(tables, options.Jobs > 0 ? options.Jobs : DefaultJobs(), writer, spare);
-    ChunkCutter cutter(kReadBlock, kChunkBytes, spare);
+    ChunkCutter cutter(kReadBlock, kChunkBytes, spare, pipeline.NeedsNumberedChunks());
     // Everything that has arrived goes out before the program waits for more, so that
     // a person typing into a pipe sees each answer at once.
     auto writeAllBeforeWaiting = [&] {
