@@ -8,9 +8,10 @@ namespace exprasm {
 namespace {
 
 template <typename ItemWriter>
-void Convert(const TextList& Tokens, TextList& RpnItems, RpnState& state, std::string& OutputText) {
+void Convert(const TextList& Tokens, TextList& RpnItems, RpnState& state, std::string& OutputText,
+             std::string_view padded) {
   RpnConverter<ItemWriter> converter(RpnItems, state, OutputText,
-                                     static_cast<std::size_t>(Tokens.Count));
+                                     static_cast<std::size_t>(Tokens.Count), padded);
   // Copies of the tokens: renaming a minus never changes Tokens.
   for (const TextPiece T : Tokens.Pieces()) {
     if (T.IsOperator()) {
@@ -29,9 +30,10 @@ void ConvertToRpn(const OperatorTable& /*table*/, const TextList& Tokens, TextLi
   RpnItems.Line = Tokens.Line;
   // The same choice as the tokenizer's, by the length of the line.
   if (Tokens.Line.size() <= TextListWriter::kMost) {
-    Convert<TextListWriter>(Tokens, RpnItems, state, OutputText);
+    Convert<TextListWriter>(Tokens, RpnItems, state, OutputText,
+                            PadLine(Tokens.Line, RpnItems.PaddedLine));
   } else {
-    Convert<TextListAppender>(Tokens, RpnItems, state, OutputText);
+    Convert<TextListAppender>(Tokens, RpnItems, state, OutputText, {});
   }
 }
 

@@ -81,9 +81,11 @@ class RpnConverter {
  public:
   // No more tokens than `mostTokens` come: a token gives at most one item, the operands are
   // distinct pieces of the line, and no operator's text is longer than the longest row's.
-  RpnConverter(TextList& RpnItems, RpnState& state, std::string& OutputText, std::size_t mostTokens)
+  // The items' texts are read from `padded`, the line as PadLine gives it.
+  RpnConverter(TextList& RpnItems, RpnState& state, std::string& OutputText, std::size_t mostTokens,
+               std::string_view padded)
       : items_(RpnItems, mostTokens,
-               RpnItems.Line.size() + mostTokens * text_list_detail::kLongestOperator),
+               RpnItems.Line.size() + mostTokens * text_list_detail::kLongestOperator, padded),
         state_(state),
         output_(OutputText) {
     state_.OperatorStack.Clear();

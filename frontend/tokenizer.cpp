@@ -213,9 +213,10 @@ void CutTokens(const OperatorTable& table, std::string_view ExprText, Sink& sink
 
 template <typename Writer>
 void CutAndConvert(const OperatorTable& table, std::string_view ExprText, TextList& Tokens,
-                   TextList& RpnItems, RpnState& state, std::string& OutputText) {
-  RpnConverter<Writer> converter(RpnItems, state, OutputText, ExprText.size());
-  ConvertingSink<Writer> sink{{Tokens, ExprText.size(), ExprText.size()}, converter};
+                   TextList& RpnItems, RpnState& state, std::string& OutputText,
+                   std::string_view padded) {
+  RpnConverter<Writer> converter(RpnItems, state, OutputText, ExprText.size(), padded);
+  ConvertingSink<Writer> sink{{Tokens, ExprText.size(), ExprText.size(), padded}, converter};
   CutTokens(table, ExprText, sink);
 }
 
@@ -225,10 +226,11 @@ void CutAndConvert(const OperatorTable& table, std::string_view ExprText, TextLi
 void Tokenize(const OperatorTable& table, std::string_view ExprText, TextList& Tokens) {
   Tokens.Line = ExprText;
   if (ExprText.size() <= TextListWriter::kMost) {
-    TokenSink<TextListWriter> sink{{Tokens, ExprText.size(), ExprText.size()}};
+    TokenSink<TextListWriter> sink{
+        {Tokens, ExprText.size(), ExprText.size(), PadLine(ExprText, Tokens.PaddedLine)}};
     CutTokens(table, ExprText, sink);
   } else {
-    TokenSink<TextListAppender> sink{{Tokens, ExprText.size(), ExprText.size()}};
+    TokenSink<TextListAppender> sink{{Tokens, ExprText.size(), ExprText.size(), {}}};
     CutTokens(table, ExprText, sink);
   }
 }
@@ -238,9 +240,10 @@ void TokenizeAndConvert(const OperatorTable& table, std::string_view ExprText, T
   Tokens.Line = ExprText;
   RpnItems.Line = ExprText;
   if (ExprText.size() <= TextListWriter::kMost) {
-    CutAndConvert<TextListWriter>(table, ExprText, Tokens, RpnItems, state, OutputText);
+    CutAndConvert<TextListWriter>(table, ExprText, Tokens, RpnItems, state, OutputText,
+                                  PadLine(ExprText, Tokens.PaddedLine));
   } else {
-    CutAndConvert<TextListAppender>(table, ExprText, Tokens, RpnItems, state, OutputText);
+    CutAndConvert<TextListAppender>(table, ExprText, Tokens, RpnItems, state, OutputText, {});
   }
 }
 

@@ -65,15 +65,16 @@ TEST(TextListTest, AppendKeepsTheEntriesButNotTheJoinedText) {
   EXPECT_EQ(list.Joined.View(), "");
 }
 
-// Every piece of every length at every place of lines of 1 to 24 bytes, written as a cut
-// token and as an entry that is its own text: the eight-byte copies must give exactly the
-// piece, also at the line's end and in lines shorter than eight bytes, and nothing of what
-// a longer list wrote before may show through.
+// Every piece of every length at every place of lines of 1 to 40 bytes, written as a cut
+// token and as an entry that is its own text: the copies by the padding's length must give
+// exactly the piece, also at the line's end and for pieces longer than the padding, and
+// nothing of what a longer list wrote before may show through.
 TEST(TextListTest, AWriterGivesEveryPieceAtEveryPlaceOfTheLine) {
   std::string storage;
-  for (int i = 0; i < 24; ++i)
+  for (int i = 0; i < 40; ++i)
     storage += static_cast<char>('A' + i);
   TextList cut, own;
+  std::string padded;
   for (std::size_t size = 1; size <= storage.size(); ++size) {
     const std::string_view line(storage.data(), size);
     for (std::size_t start = 0; start < size; ++start) {
@@ -82,8 +83,9 @@ TEST(TextListTest, AWriterGivesEveryPieceAtEveryPlaceOfTheLine) {
                      std::to_string(length));
         cut.Line = own.Line = line;
         {
-          TextListWriter cutWriter(cut, 2, 2 * length);
-          TextListWriter ownWriter(own, 2, 2 * length);
+          const std::string_view paddedLine = PadLine(line, padded);
+          TextListWriter cutWriter(cut, 2, 2 * length, paddedLine);
+          TextListWriter ownWriter(own, 2, 2 * length, paddedLine);
           cutWriter.AddCut(TextPiece::Operand(start, length), start, length);
           ownWriter.Add(TextPiece::Operand(start, length));
           cutWriter.AddCut(TextPiece::Operand(start, length), start, length);
@@ -103,10 +105,11 @@ TEST(TextListTest, AWriterGivesEveryPieceAtEveryPlaceOfTheLine) {
 TEST(TextListTest, AWriterGivesEveryOperatorItsRowsText) {
   TextList list;
   list.Line = "A%";
-  std::string expected;
+  std::string expected, padded;
   {
     TextListWriter writer(list, kOperatorRowCount + 1,
-                          2 + kOperatorRowCount * text_list_detail::kLongestOperator);
+                          2 + kOperatorRowCount * text_list_detail::kLongestOperator,
+                          PadLine(list.Line, padded));
     for (int row = 1; row <= kOperatorRowCount; ++row) {
       writer.Add(TextPiece::Operator(row));
       expected += std::string(kOperatorRows[row - 1].OpToken) + " ";
@@ -117,6 +120,12 @@ TEST(TextListTest, AWriterGivesEveryOperatorItsRowsText) {
   EXPECT_EQ(list.Count, kOperatorRowCount + 1);
   EXPECT_EQ(list.Joined.View(), expected);
   EXPECT_EQ(list.Joined.View(), testing::EachFollowedByBlank(list));
+}
+
+TEST(TextListTest, APaddedLineIsTheLineAndBlanksBehindIt) {
+  std::string copy = "a longer line that was here before";
+  EXPECT_EQ(PadLine("A%+B%:", copy), "A%+B%:" + std::string(kLinePadding, ' '));
+  EXPECT_EQ(PadLine("", copy), std::string(kLinePadding, ' '));
 }
 
 }  // namespace
