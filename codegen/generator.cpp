@@ -75,6 +75,16 @@ void DispatchOperator(GeneratorContext& ctx, const OperatorCode& item) {
 
 void GenerateCode(GeneratorContext& ctx, std::string_view ExprText,
                   std::span<const TextPiece> RpnItems) {
+  std::string& padded = ctx.State.PaddedExprText;
+  // Grown, never shrunk: a shorter line would fill the bytes it gave up with zeros again.
+  if (padded.size() < ExprText.size() + kPaddedBytes) padded.resize(ExprText.size() + kPaddedBytes);
+  if (!ExprText.empty()) std::memcpy(padded.data(), ExprText.data(), ExprText.size());
+  std::memset(padded.data() + ExprText.size(), 0, kPaddedBytes);
+  GenerateCodeFromPadded(ctx, padded, ExprText.size(), RpnItems);
+}
+
+void GenerateCodeFromPadded(GeneratorContext& ctx, std::string_view padded,
+                            std::size_t ExprTextSize, std::span<const TextPiece> RpnItems) {
   GeneratorState& state = ctx.State;
   const std::span<const OperatorCode> codes = ctx.Codes.ByRow;
   // The expression's lines are gathered here and appended to OutputText once: one append
@@ -89,13 +99,8 @@ void GenerateCode(GeneratorContext& ctx, std::string_view ExprText,
   state.PendingOperand = false;
   state.OperandStack.Clear();
   state.PowerType = 0;
-  // The operands are read from the padded copy: the items are offsets into ExprText.
-  std::string& padded = state.PaddedExprText;
-  // Grown, never shrunk: a shorter line would fill the bytes it gave up with zeros again.
-  if (padded.size() < ExprText.size() + kPaddedBytes) padded.resize(ExprText.size() + kPaddedBytes);
-  if (!ExprText.empty()) std::memcpy(padded.data(), ExprText.data(), ExprText.size());
-  std::memset(padded.data() + ExprText.size(), 0, kPaddedBytes);
-  ExprText = std::string_view(padded).substr(0, ExprText.size());
+  // The items are offsets into ExprText, which `padded` begins with.
+  const std::string_view ExprText = padded.substr(0, ExprTextSize);
 
   const std::size_t count = RpnItems.size();
   for (std::size_t i = 0; i < count; ++i) {

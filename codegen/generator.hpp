@@ -2,6 +2,7 @@
 // of the accumulator, and writes the assembly text through EmitLine.
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string_view>
 
@@ -16,6 +17,12 @@ namespace exprasm {
 // ctx.ScreenMessages; every message also goes to ctx.Messages.
 void GenerateCode(GeneratorContext& ctx, std::string_view ExprText,
                   std::span<const TextPiece> RpnItems);
+
+// The same for an ExprText that is followed by at least kPaddedBytes bytes that can be read,
+// `padded` holding both: the generation reads the operands from there, where the form
+// above first copies ExprText.
+void GenerateCodeFromPadded(GeneratorContext& ctx, std::string_view padded,
+                            std::size_t ExprTextSize, std::span<const TextPiece> RpnItems);
 
 // Runs the template of one operator item; then a failed conversion sets ExprError.
 void DispatchOperator(GeneratorContext& ctx, const OperatorCode& item);

@@ -27,8 +27,8 @@ struct GeneratorState {
   // operand (the empty text).
   std::optional<char> AccTypeChar;
   int PowerType = 0;
-  // ExprText as the generation reads its operands: a copy with kPaddedBytes bytes behind
-  // it, so that every operand can be copied as a padded piece.
+  // ExprText as GenerateCode reads its operands: a copy with kPaddedBytes bytes behind it,
+  // so that every operand can be copied as a padded piece.
   std::string PaddedExprText;
   // Lives for the whole run: the labels of ABS are numbered 1, 2, 3 ... across all
   // expressions. Wide enough never to wrap.

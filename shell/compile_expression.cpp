@@ -20,6 +20,8 @@ constexpr bool EveryDispatchItemIsARow() {
   return true;
 }
 static_assert(EveryDispatchItemIsARow(), "the dispatch table names rows of the operator table");
+static_assert(kLinePadding >= kPaddedBytes,
+              "the front end's padded line is padded as the generation needs it");
 static_assert(kOperatorRows[BuiltInRowOf("") - 1].OpArity != 2,
               "the item after the last one reads as the empty text, which combines nothing");
 
@@ -71,7 +73,17 @@ void CompileExpression(const CompilerTables& tables, std::string_view line, Comp
 
   GeneratorContext ctx{tables.Types,         tables.Codes,   state.Generator,     out,
                        state.ScreenMessages, state.Messages, state.Rpn.RpnFailed, state.ExprError};
-  GenerateCode(ctx, state.ExprText, state.RpnItems.Pieces());
+  // The front end's padded copy of ExprText, which it makes for every line short enough for
+  // its joined texts, serves the generation too, which would copy it again: 4 113 against
+  // 4 136 instructions a line (callgrind, 20 000 generated batch lines). A long line is
+  // copied where the generation needs it: padded by the front end, the 20 MB line of make
+  // bench took 15.0 bytes an input byte at its peak, against 13.4.
+  if (state.ExprText.size() <= TextListWriter::kMost) {
+    GenerateCodeFromPadded(ctx, state.Tokens.PaddedLine, state.ExprText.size(),
+                           state.RpnItems.Pieces());
+  } else {
+    GenerateCode(ctx, state.ExprText, state.RpnItems.Pieces());
+  }
 }
 
 }  // namespace exprasm
