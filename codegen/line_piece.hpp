@@ -1,5 +1,5 @@
-// The pieces the output lines are joined from, and their copy: the generated lines of
-// EmitLine, and batch mode's screen lines.
+// The pieces the generated lines of EmitLine are joined from, and their copy; and the line
+// separator, which also frames the generated text on standard output.
 #pragma once
 
 #include <array>
