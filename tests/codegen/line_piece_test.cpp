@@ -72,13 +72,23 @@ TEST(LinePiece, TheGeneratorCopiesEveryOperandWhole) {
   for (std::size_t n = 1; n <= 24; ++n) {
     for (const char type : std::string("?%&")) {
       const std::string name = std::string(n, 'Q') + type;
+      const std::string k = std::string("K") + type;
       const std::string reg = type == '?' ? "AL" : type == '%' ? "AX" : "EAX";
-      CompileExpression(tables, "k" + std::string(1, type) + "+" + name, state);
-      EXPECT_EQ(state.OutputText,
-                "\r\n! MOV   " + reg + ", K" + type + "\r\n! ADD   " + reg + ", " + name);
-      CompileExpression(tables, name + "-k" + std::string(1, type) + " ", state);
-      EXPECT_EQ(state.OutputText,
-                "\r\n! MOV   " + reg + ", " + name + "\r\n! SUB   " + reg + ", K" + type);
+      // The name last in the line, then first.
+      std::string line = k;
+      line.append("+").append(name);
+      std::string expected = "\r\n! MOV   ";
+      expected.append(reg).append(", ").append(k).append("\r\n! ADD   ");
+      expected.append(reg).append(", ").append(name);
+      CompileExpression(tables, line, state);
+      EXPECT_EQ(state.OutputText, expected);
+      line = name;
+      line.append("-").append(k).append(" ");
+      expected = "\r\n! MOV   ";
+      expected.append(reg).append(", ").append(name).append("\r\n! SUB   ");
+      expected.append(reg).append(", ").append(k);
+      CompileExpression(tables, line, state);
+      EXPECT_EQ(state.OutputText, expected);
     }
   }
 }

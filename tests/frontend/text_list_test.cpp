@@ -92,9 +92,11 @@ TEST(TextListTest, AWriterGivesEveryPieceAtEveryPlaceOfTheLine) {
           ownWriter.Add(TextPiece::Operand(start, length));
         }
         const std::string piece(line.substr(start, length));
+        std::string twice = piece;
+        twice.append(" ").append(piece).append(" ");
         for (const TextList* list : {&cut, &own}) {
           ASSERT_EQ(list->Count, 2);
-          ASSERT_EQ(list->Joined.View(), piece + " " + piece + " ");
+          ASSERT_EQ(list->Joined.View(), twice);
           ASSERT_EQ(list->At(2), piece);
         }
       }
