@@ -165,12 +165,14 @@ class ErrorTextSink {
  public:
   ErrorTextSink(TextBuffer& out, bool plain, BatchWriter* writer = nullptr)
       : out_(out), plain_(plain), writer_(writer) {}
-  // The plain text of a short line, most of the lines, is appended inline: with a call for
-  // each piece, callgrind over 20 000 generated lines counted 4 638 instructions a line
-  // against 4 522.
+  // Plain text shorter than a block, every piece of most lines, is appended inline: with a
+  // call for each piece, callgrind over 20 000 generated lines counted 4 638 instructions
+  // a line against 4 522, and the 20 MB line of make bench, whose lists are printed entry
+  // by entry, took 1.04 s against 0.90 s (medians of three).
   [[gnu::always_inline]] void Print(std::string_view cp437) {
-    if (plain_ && writer_ == nullptr) {
+    if (plain_ && cp437.size() < kErrorBlock) {
       out_.append(cp437);
+      if (writer_ != nullptr && out_.size() >= kErrorBlock) Finish();
       return;
     }
     PrintOther(cp437);
