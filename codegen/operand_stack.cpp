@@ -2,49 +2,7 @@
 // share. Entries are views, so pushing and popping copy no text.
 #include "codegen/operand_stack.hpp"
 
-#include <array>
-#include <cstddef>
-
 namespace exprasm {
-
-namespace {
-
-// Every AccMarker there can be, so that a marker is a fixed text like the operands' pieces:
-// "^" + RegA(t) + the type character, for t 0..3 and each byte, or no character after a
-// load from a missing operand. At most five bytes each.
-struct AccMarkerTexts {
-  static constexpr std::size_t kNoChar = 256;
-  // Padded, like every text the generator joins its lines from.
-  struct Text {
-    std::array<char, kPaddedBytes> Bytes{};
-    std::size_t Length = 0;
-  };
-  std::array<std::array<Text, kNoChar + 1>, 4> ByType{};
-
-  constexpr AccMarkerTexts() {
-    for (std::size_t t = 0; t < ByType.size(); ++t) {
-      for (std::size_t c = 0; c <= kNoChar; ++c) {
-        Text& text = ByType[t][c];
-        text.Bytes[text.Length++] = '^';
-        for (char r : kTypedTables.RegA[t].View())
-          text.Bytes[text.Length++] = r;
-        if (c != kNoChar) text.Bytes[text.Length++] = static_cast<char>(c);
-      }
-    }
-  }
-};
-
-constinit const AccMarkerTexts kAccMarkers;
-
-}  // namespace
-
-std::string_view AccMarker(int t, std::optional<char> AccTypeChar) {
-  const std::size_t c =
-      AccTypeChar ? static_cast<unsigned char>(*AccTypeChar) : AccMarkerTexts::kNoChar;
-  const std::size_t type = static_cast<std::size_t>(t >= kUntyped && t <= kLong ? t : kUntyped);
-  const AccMarkerTexts::Text& text = kAccMarkers.ByType[type][c];
-  return {text.Bytes.data(), text.Length};
-}
 
 void MarkAccumulatorLoaded(GeneratorState& state, std::string_view right) {
   state.AccBusy = true;

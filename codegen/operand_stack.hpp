@@ -2,6 +2,8 @@
 // driver and the templates share, and the operand loads the templates have in common.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -29,9 +31,48 @@ inline int EntryType(const GeneratorState& state, int depth) {
   return TypeIndexOf(state.OperandStack.Peek(depth));
 }
 
+namespace operand_stack_detail {
+
+// Every AccMarker there can be, so that a marker is a fixed text like the operands' pieces:
+// "^" + RegA(t) + the type character, for t 0..3 and each byte, or no character after a
+// load from a missing operand. At most five bytes each.
+struct AccMarkerTexts {
+  static constexpr std::size_t kNoChar = 256;
+  // Padded, like every text the generator joins its lines from.
+  struct Text {
+    std::array<char, kPaddedBytes> Bytes{};
+    std::size_t Length = 0;
+  };
+  std::array<std::array<Text, kNoChar + 1>, 4> ByType{};
+
+  constexpr AccMarkerTexts() {
+    for (std::size_t t = 0; t < ByType.size(); ++t) {
+      for (std::size_t c = 0; c <= kNoChar; ++c) {
+        Text& text = ByType[t][c];
+        text.Bytes[text.Length++] = '^';
+        for (char r : kTypedTables.RegA[t].View())
+          text.Bytes[text.Length++] = r;
+        if (c != kNoChar) text.Bytes[text.Length++] = static_cast<char>(c);
+      }
+    }
+  }
+};
+
+inline constinit const AccMarkerTexts kAccMarkers;
+
+}  // namespace operand_stack_detail
+
 // The AccMarker "^" + RegA(t) + AccTypeChar: the value is in the accumulator. A fixed
-// text, like the operands' pieces.
-std::string_view AccMarker(int t, std::optional<char> AccTypeChar);
+// text, like the operands' pieces. Inline: a call for every template's result was 32
+// instructions a line (callgrind, 20 000 generated batch lines).
+inline std::string_view AccMarker(int t, std::optional<char> AccTypeChar) {
+  using operand_stack_detail::AccMarkerTexts;
+  const std::size_t c =
+      AccTypeChar ? static_cast<unsigned char>(*AccTypeChar) : AccMarkerTexts::kNoChar;
+  const std::size_t type = static_cast<std::size_t>(t >= kUntyped && t <= kLong ? t : kUntyped);
+  const AccMarkerTexts::Text& text = operand_stack_detail::kAccMarkers.ByType[type][c];
+  return {text.Bytes.data(), text.Length};
+}
 
 // Pushes the AccMarker of the accumulator's value of type t: the result is there.
 inline void PushAccMarker(GeneratorState& state, int t) {
