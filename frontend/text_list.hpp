@@ -199,11 +199,14 @@ class TextListAppender {
       : list_(list) {
     list.Clear();
     list.JoinedKept = false;
+    // No room of earlier lines behind the entries: each is appended where the last ends.
+    list.Entries.clear();
   }
-  void AddCut(TextPiece piece, std::size_t /*start*/, std::size_t /*length*/) {
-    list_.Append(piece);
+  void AddCut(TextPiece piece, std::size_t /*start*/, std::size_t /*length*/) { Add(piece); }
+  void Add(TextPiece piece) {
+    list_.Entries.push_back(piece);
+    ++list_.Count;
   }
-  void Add(TextPiece piece) { list_.Append(piece); }
 
  private:
   TextList& list_;

@@ -35,8 +35,8 @@ void RenderList(const TextList& list, Sink& sink) {
     sink.Print(list.Joined.View());
     return;
   }
-  for (int i = 1; i <= list.Count; ++i) {
-    sink.Print(list.At(i));
+  for (const TextPiece piece : list.Pieces()) {
+    sink.Print(list.TextOf(piece));
     sink.Print(" ");
   }
 }
