@@ -121,7 +121,7 @@ void GenerateCodeFromPadded(GeneratorContext& ctx, std::string_view padded,
     }
     PushOperand(state, item.OperandText(ExprText));
   }
-  AppendPowerRoutine(ctx, state.PowerType);
+  if (state.PowerType != 0) AppendPowerRoutine(ctx, state.PowerType);
   FlushGathered(ctx);
 }
 

@@ -33,19 +33,15 @@ bool LoadSingleOperand(GeneratorContext& ctx, int& t) {
   return true;
 }
 
-std::string_view LoadTwoOperands(GeneratorContext& ctx, int t, std::string_view left,
-                                 std::string_view right) {
+std::string_view operand_stack_detail::BringLeftOperand(GeneratorContext& ctx, int t,
+                                                        std::string_view left,
+                                                        std::string_view right) {
   GeneratorState& state = ctx.State;
   const TypedTables& types = ctx.Types;
   const std::string_view marker = Typed(types.PushPattern, t);
   const std::string_view regA = Typed(types.RegA, t);
   const std::string_view regB = Typed(types.RegB, t);
 
-  if (state.AccBusy && state.PendingOperand) {
-    // The accumulator holds the left value; right is the operand kept for this operator.
-    state.PendingOperand = false;
-    return right;
-  }
   if (state.AccBusy) {
     // The accumulator holds the right value: move it aside and fetch the left one.
     EmitLine(ctx, "! MOV   ", regB, ", ", regA);

@@ -94,7 +94,25 @@ bool LoadSingleOperand(GeneratorContext& ctx, int& t);
 // already; busy: the accumulator holds the right value, which moves to the second
 // register; free: from a named operand or the machine stack) and gives the text that names
 // the right value in the operation line.
-std::string_view LoadTwoOperands(GeneratorContext& ctx, int t, std::string_view left,
-                                 std::string_view right);
+//
+// The pending case, in every step of a chain the most frequent, is inline: its call was 61
+// instructions a line (callgrind, 20 000 generated batch lines, with the test of a power
+// routine before its call).
+namespace operand_stack_detail {
+// The rest of LoadTwoOperands, for an accumulator that does not hold the left value.
+std::string_view BringLeftOperand(GeneratorContext& ctx, int t, std::string_view left,
+                                  std::string_view right);
+}  // namespace operand_stack_detail
+
+inline std::string_view LoadTwoOperands(GeneratorContext& ctx, int t, std::string_view left,
+                                        std::string_view right) {
+  GeneratorState& state = ctx.State;
+  if (state.AccBusy && state.PendingOperand) {
+    // The accumulator holds the left value; right is the operand kept for this operator.
+    state.PendingOperand = false;
+    return right;
+  }
+  return operand_stack_detail::BringLeftOperand(ctx, t, left, right);
+}
 
 }  // namespace exprasm
