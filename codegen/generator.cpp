@@ -3,9 +3,6 @@
 // arrives that the next operator will not combine with it, and dispatches operators.
 #include "codegen/generator.hpp"
 
-#include <cstring>
-#include <string>
-
 #include "codegen/operand_stack.hpp"
 #include "codegen/power_routines.hpp"
 #include "codegen/templates.hpp"
@@ -75,12 +72,8 @@ void DispatchOperator(GeneratorContext& ctx, const OperatorCode& item) {
 
 void GenerateCode(GeneratorContext& ctx, std::string_view ExprText,
                   std::span<const TextPiece> RpnItems) {
-  std::string& padded = ctx.State.PaddedExprText;
-  // Grown, never shrunk: a shorter line would fill the bytes it gave up with zeros again.
-  if (padded.size() < ExprText.size() + kPaddedBytes) padded.resize(ExprText.size() + kPaddedBytes);
-  if (!ExprText.empty()) std::memcpy(padded.data(), ExprText.data(), ExprText.size());
-  std::memset(padded.data() + ExprText.size(), 0, kPaddedBytes);
-  GenerateCodeFromPadded(ctx, padded, ExprText.size(), RpnItems);
+  GenerateCodeFromPadded(ctx, PadLine(ExprText, ctx.State.PaddedExprText), ExprText.size(),
+                         RpnItems);
 }
 
 void GenerateCodeFromPadded(GeneratorContext& ctx, std::string_view padded,

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 namespace exprasm {
@@ -71,6 +72,16 @@ inline char* CopyPaddedPiece(char* to, std::string_view piece) {
     std::memcpy(to, piece.data(), n);
   }
   return to + n;
+}
+
+// `text` followed by kPaddedBytes blanks, in `copy`: every piece of the text can then be
+// copied as a padded piece. The copy grows and never shrinks, so that a shorter text does
+// not have the bytes it gave up filled again.
+inline std::string_view PadLine(std::string_view text, std::string& copy) {
+  if (copy.size() < text.size() + kPaddedBytes) copy.resize(text.size() + kPaddedBytes);
+  if (!text.empty()) std::memcpy(copy.data(), text.data(), text.size());
+  std::memset(copy.data() + text.size(), ' ', kPaddedBytes);
+  return {copy.data(), text.size() + kPaddedBytes};
 }
 
 // A short fixed text in kPaddedBytes bytes of its own, so that every text of the tables

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "codegen/line_piece.hpp"
 #include "codegen/text_piece.hpp"
 #include "frontend/operator_table.hpp"
 #include "frontend/text_buffer.hpp"
@@ -99,19 +100,6 @@ struct TextList {
   }
 };
 
-// The bytes a TextListWriter reads behind the end of the line: it copies a text of fewer
-// bytes than this as this many.
-inline constexpr std::size_t kLinePadding = 16;
-
-// The line followed by kLinePadding blanks, in `copy`, as a TextListWriter reads it. The
-// copy grows and never shrinks.
-inline std::string_view PadLine(std::string_view line, std::string& copy) {
-  if (copy.size() < line.size() + kLinePadding) copy.resize(line.size() + kLinePadding);
-  if (!line.empty()) std::memcpy(copy.data(), line.data(), line.size());
-  std::memset(copy.data() + line.size(), ' ', kLinePadding);
-  return {copy.data(), line.size() + kLinePadding};
-}
-
 // Writes a list from entry 1 on, no more than `most` entries whose texts are together no
 // longer than `mostText`, and the list is what was written once the writer is gone. The
 // list's Line must be set first; the texts are read from `padded`, the line as PadLine
@@ -137,8 +125,8 @@ class TextListWriter {
     list.Clear();
     if (list.Entries.size() < most) list.Entries.resize(most);
     next_ = list.Entries.data();
-    // An entry's text is written as at least kLinePadding bytes and its blank.
-    text_ = list.Joined.Room(mostText + most + kLinePadding);
+    // An entry's text is written as at least kPaddedBytes bytes and its blank.
+    text_ = list.Joined.Room(mostText + most + kPaddedBytes);
     begin_ = text_;
   }
   ~TextListWriter() {
@@ -174,8 +162,8 @@ class TextListWriter {
   // 4 252 when the line was not padded and a piece in its last bytes was read as those
   // bytes, shifted.
   void CopyFromLine(std::size_t start, std::size_t length) {
-    if (length < kLinePadding) {
-      std::memcpy(text_, line_ + start, kLinePadding);
+    if (length < kPaddedBytes) {
+      std::memcpy(text_, line_ + start, kPaddedBytes);
     } else {
       std::memcpy(text_, line_ + start, length);
     }

@@ -20,8 +20,6 @@ constexpr bool EveryDispatchItemIsARow() {
   return true;
 }
 static_assert(EveryDispatchItemIsARow(), "the dispatch table names rows of the operator table");
-static_assert(kLinePadding >= kPaddedBytes,
-              "the front end's padded line is padded as the generation needs it");
 static_assert(kOperatorRows[BuiltInRowOf("") - 1].OpArity != 2,
               "the item after the last one reads as the empty text, which combines nothing");
 

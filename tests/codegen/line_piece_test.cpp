@@ -54,6 +54,12 @@ TEST(LinePiece, APaddedCopyGivesThePieceAtEveryLength) {
   EXPECT_EQ(room, std::string(4, kUntouched));
 }
 
+TEST(LinePiece, APaddedLineIsTheLineAndBlanksBehindIt) {
+  std::string copy = "a longer line that was here before";
+  EXPECT_EQ(PadLine("A%+B%:", copy), "A%+B%:" + std::string(kPaddedBytes, ' '));
+  EXPECT_EQ(PadLine("", copy), std::string(kPaddedBytes, ' '));
+}
+
 TEST(LinePiece, APaddedTextIsItsLiteral) {
   constexpr PaddedText kEmpty = "";
   constexpr PaddedText kFull = "0123456789ABCDEF";

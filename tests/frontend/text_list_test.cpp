@@ -124,11 +124,5 @@ TEST(TextListTest, AWriterGivesEveryOperatorItsRowsText) {
   EXPECT_EQ(list.Joined.View(), testing::EachFollowedByBlank(list));
 }
 
-TEST(TextListTest, APaddedLineIsTheLineAndBlanksBehindIt) {
-  std::string copy = "a longer line that was here before";
-  EXPECT_EQ(PadLine("A%+B%:", copy), "A%+B%:" + std::string(kLinePadding, ' '));
-  EXPECT_EQ(PadLine("", copy), std::string(kLinePadding, ' '));
-}
-
 }  // namespace
 }  // namespace exprasm
