@@ -29,7 +29,7 @@ void ConvertToRpn(const OperatorTable& /*table*/, const TextList& Tokens, TextLi
                   RpnState& state, std::string& OutputText) {
   RpnItems.Line = Tokens.Line;
   // The same choice as the tokenizer's, by the length of the line.
-  if (Tokens.Line.size() <= TextListWriter::kMost) {
+  if (TextListWriter::Takes(Tokens.Line)) {
     Convert<TextListWriter>(Tokens, RpnItems, state, OutputText,
                             PadLine(Tokens.Line, RpnItems.PaddedLine));
   } else {

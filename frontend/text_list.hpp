@@ -119,6 +119,9 @@ class TextListWriter {
   // need, raised the peak memory of the 20 MB line of make bench from 12.4 to 17.7 bytes an
   // input byte. Its entries go to a TextListAppender instead.
   static constexpr std::size_t kMost = std::size_t{64} * 1024;
+  // Whether the lists of `line` are written by a TextListWriter, from the line padded: the
+  // one rule the front end's writers and the generation's reading of the padded line share.
+  static constexpr bool Takes(std::string_view line) { return line.size() <= kMost; }
 
   TextListWriter(TextList& list, std::size_t most, std::size_t mostText, std::string_view padded)
       : list_(list), line_(padded.data()) {

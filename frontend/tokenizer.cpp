@@ -228,7 +228,7 @@ void CutAndConvert(const OperatorTable& table, std::string_view ExprText, TextLi
 // A line has no more tokens than bytes.
 void Tokenize(const OperatorTable& table, std::string_view ExprText, TextList& Tokens) {
   Tokens.Line = ExprText;
-  if (ExprText.size() <= TextListWriter::kMost) {
+  if (TextListWriter::Takes(ExprText)) {
     TokenSink<TextListWriter> sink{
         {Tokens, ExprText.size(), ExprText.size(), PadLine(ExprText, Tokens.PaddedLine)}};
     CutTokens(table, ExprText, sink);
@@ -242,7 +242,7 @@ void TokenizeAndConvert(const OperatorTable& table, std::string_view ExprText, T
                         TextList& RpnItems, RpnState& state, std::string& OutputText) {
   Tokens.Line = ExprText;
   RpnItems.Line = ExprText;
-  if (ExprText.size() <= TextListWriter::kMost) {
+  if (TextListWriter::Takes(ExprText)) {
     CutAndConvert<TextListWriter>(table, ExprText, Tokens, RpnItems, state, OutputText,
                                   PadLine(ExprText, Tokens.PaddedLine));
   } else {

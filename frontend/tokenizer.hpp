@@ -17,7 +17,7 @@ void Tokenize(const OperatorTable& table, std::string_view ExprText, TextList& T
 
 // Tokenize, and ConvertToRpn of the tokens as each is cut: the same Tokens, RpnItems, state
 // and OutputText as the two one after the other, for one walk over the line. A line short
-// enough for the joined texts (TextListWriter::kMost) stays in Tokens.PaddedLine as PadLine
+// enough for the joined texts (TextListWriter::Takes) stays in Tokens.PaddedLine as PadLine
 // gives it, for the generation to read.
 void TokenizeAndConvert(const OperatorTable& table, std::string_view ExprText, TextList& Tokens,
                         TextList& RpnItems, RpnState& state, std::string& OutputText);

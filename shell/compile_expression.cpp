@@ -76,7 +76,7 @@ void CompileExpression(const CompilerTables& tables, std::string_view line, Comp
   // 4 136 instructions a line (callgrind, 20 000 generated batch lines). A long line is
   // copied where the generation needs it: padded by the front end, the 20 MB line of make
   // bench took 15.0 bytes an input byte at its peak, against 13.4.
-  if (state.ExprText.size() <= TextListWriter::kMost) {
+  if (TextListWriter::Takes(state.ExprText)) {
     GenerateCodeFromPadded(ctx, state.Tokens.PaddedLine, state.ExprText.size(),
                            state.RpnItems.Pieces());
   } else {
