@@ -96,6 +96,16 @@ class PaddedText {
     for (std::size_t i = 0; i + 1 < N; ++i)
       bytes_[i] = literal[i];
   }
+  // A text made at compile time (the accumulator markers); one longer than kPaddedBytes
+  // stops the compile.
+  static constexpr PaddedText Of(std::string_view text) {
+    if (text.size() > kPaddedBytes) throw "a padded text fits its bytes";
+    PaddedText padded;
+    for (std::size_t i = 0; i < text.size(); ++i)
+      padded.bytes_[i] = text[i];
+    padded.size_ = static_cast<std::uint8_t>(text.size());
+    return padded;
+  }
   constexpr std::string_view View() const { return {bytes_.data(), size_}; }
   constexpr operator std::string_view() const { return View(); }  // NOLINT
   friend constexpr bool operator==(const PaddedText& text, std::string_view other) {

@@ -39,20 +39,18 @@ namespace operand_stack_detail {
 struct AccMarkerTexts {
   static constexpr std::size_t kNoChar = 256;
   // Padded, like every text the generator joins its lines from.
-  struct Text {
-    std::array<char, kPaddedBytes> Bytes{};
-    std::size_t Length = 0;
-  };
-  std::array<std::array<Text, kNoChar + 1>, 4> ByType{};
+  std::array<std::array<PaddedText, kNoChar + 1>, 4> ByType{};
 
   constexpr AccMarkerTexts() {
     for (std::size_t t = 0; t < ByType.size(); ++t) {
       for (std::size_t c = 0; c <= kNoChar; ++c) {
-        Text& text = ByType[t][c];
-        text.Bytes[text.Length++] = '^';
+        std::array<char, kPaddedBytes> text{};
+        std::size_t length = 0;
+        text[length++] = '^';
         for (char r : kTypedTables.RegA[t].View())
-          text.Bytes[text.Length++] = r;
-        if (c != kNoChar) text.Bytes[text.Length++] = static_cast<char>(c);
+          text[length++] = r;
+        if (c != kNoChar) text[length++] = static_cast<char>(c);
+        ByType[t][c] = PaddedText::Of({text.data(), length});
       }
     }
   }
@@ -70,8 +68,7 @@ inline std::string_view AccMarker(int t, std::optional<char> AccTypeChar) {
   const std::size_t c =
       AccTypeChar ? static_cast<unsigned char>(*AccTypeChar) : AccMarkerTexts::kNoChar;
   const std::size_t type = static_cast<std::size_t>(t >= kUntyped && t <= kLong ? t : kUntyped);
-  const AccMarkerTexts::Text& text = operand_stack_detail::kAccMarkers.ByType[type][c];
-  return {text.Bytes.data(), text.Length};
+  return operand_stack_detail::kAccMarkers.ByType[type][c].View();
 }
 
 // Pushes the AccMarker of the accumulator's value of type t: the result is there.
