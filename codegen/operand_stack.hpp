@@ -86,6 +86,12 @@ void MarkAccumulatorLoaded(GeneratorState& state, std::string_view right);
 // then nothing was popped.
 bool LoadSingleOperand(GeneratorContext& ctx, int& t);
 
+namespace operand_stack_detail {
+// The rest of LoadTwoOperands, for an accumulator that does not hold the left value.
+std::string_view BringLeftOperand(GeneratorContext& ctx, int t, std::string_view left,
+                                  std::string_view right);
+}  // namespace operand_stack_detail
+
 // The common load of the two-operand templates, after the operands `left` and `right` of
 // type t were popped: brings the left value into the accumulator (pending: it is there
 // already; busy: the accumulator holds the right value, which moves to the second
@@ -95,12 +101,6 @@ bool LoadSingleOperand(GeneratorContext& ctx, int& t);
 // The pending case, in every step of a chain the most frequent, is inline: its call was 61
 // instructions a line (callgrind, 20 000 generated batch lines, with the test of a power
 // routine before its call).
-namespace operand_stack_detail {
-// The rest of LoadTwoOperands, for an accumulator that does not hold the left value.
-std::string_view BringLeftOperand(GeneratorContext& ctx, int t, std::string_view left,
-                                  std::string_view right);
-}  // namespace operand_stack_detail
-
 inline std::string_view LoadTwoOperands(GeneratorContext& ctx, int t, std::string_view left,
                                         std::string_view right) {
   GeneratorState& state = ctx.State;

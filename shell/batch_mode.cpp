@@ -399,9 +399,9 @@ void RenumberLabels(std::string_view text, const std::vector<LabelPlace>& labels
 // The chunks from the reader to the writer. With one job the caller compiles each chunk
 // itself, with one compiler state for the run, and a thread of its own writes them. With
 // more, workers compile them, each chunk counting its ABS labels from 0, and a thread of
-// its own writes them in input order. Once every chunk before one is compiled, the labels before it
-// are known, and the worker that learns it renumbers the chunk's short lines; the labels of a long
-// line are renumbered by the writer as it writes them.
+// its own writes them in input order. Once every chunk before one is compiled, the labels
+// before it are known, and the worker that learns it renumbers the chunk's short lines; the
+// labels of a long line are renumbered by the writer as it writes them.
 //
 // The writing thread does nothing but write: as the reader's thread, it read, cut and
 // faulted in the input between its writes, and on many cores the writes set the pace
@@ -683,7 +683,8 @@ class ChunkPipeline {
   std::thread writing_;
 };
 
-// Cuts the input, as it arrives in reads, into chunks of whole lines and numbers them.
+// Cuts the input, as it arrives in reads, into chunks of whole lines, and numbers them when
+// the pipeline does not.
 class ChunkCutter {
  public:
   // `numbered`: each chunk is given the number of its first line.
