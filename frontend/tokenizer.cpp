@@ -5,45 +5,14 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
+#include "frontend/byte_classes.hpp"
 #include "frontend/rpn_converter.hpp"
 
 namespace exprasm {
 
 namespace {
-
-enum class CharClass : unsigned char { Word, Blank, Single, Relational, Other };
-
-// Lower-case letters count as letters, as if the line had been upper-cased; the token
-// texts are still cut from the line unchanged.
-constexpr CharClass ClassOfByte(unsigned char c) {
-  if ((c >= '0' && c <= '9') || c == '.' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) {
-    return CharClass::Word;
-  }
-  switch (c) {
-    case ' ':
-      return CharClass::Blank;
-    case ',':
-    case '(':
-    case ')':
-    case '+':
-    case '-':
-    case '*':
-    case '/':
-    case '\\':
-    case '^':
-    case ':':
-      return CharClass::Single;
-    case '<':
-    case '>':
-    case '=':
-      return CharClass::Relational;
-    default:
-      // Type characters, tabs and the rest: inside a word they stay in its text, since
-      // the word is cut up to its delimiter; anywhere else they are lost.
-      return CharClass::Other;
-  }
-}
 
 // The class of every byte, so that the scan of a line costs one lookup per character.
 constexpr auto kClassTable = [] {
@@ -90,51 +59,65 @@ constexpr auto kRowOfCharacter = [] {
   return rows;
 }();
 
-// For the scan of a word: bit 0 for a byte that ends a word (blank, single, relational),
-// bit 8 for a byte of the Other class, which a word holds.
-constexpr auto kWordScanBits = [] {
-  std::array<std::uint16_t, 256> bits{};
-  for (int c = 0; c < 256; ++c) {
-    const CharClass cls = ClassOfByte(static_cast<unsigned char>(c));
-    bits[static_cast<std::size_t>(c)] =
-        cls == CharClass::Other ? 0x100 : (cls == CharClass::Word ? 0 : 1);
+// Finds where the words of a line end. The bytes are classed sixteen at a time (WordEnds),
+// 64 of them as the scan reaches them, into a mask of the bytes that end a word; the end of
+// a word is then the first bit of the mask behind its start. callgrind over 20 000 generated
+// batch lines counts 3 949 instructions and 46.3 mispredicted branches a line against 3 972
+// and 49.4 when each word's next eight bytes were classed by a lookup each, and whether a
+// word held a type character was a mask of its own.
+class WordScanner {
+ public:
+  // `readable` bytes at `bytes` may be read: the line padded (PadLine), or the line alone.
+  WordScanner(const char* bytes, std::size_t length, std::size_t readable)
+      : bytes_(bytes), length_(length), readable_(readable) {}
+
+  // The byte that ends the word that starts at `start`, a word character of the line, or
+  // the line's length. Inline, and the classing of a block not: called for every word,
+  // the call saved and restored registers around a few instructions.
+  [[gnu::always_inline]] std::size_t EndOfWord(std::size_t start) {
+    const std::size_t block = start & ~std::size_t{63};
+    if (block != base_) Load(block);
+    const std::uint64_t ends = ends_ >> (start & 63);
+    if (ends != 0) return start + static_cast<std::size_t>(std::countr_zero(ends));
+    // The word runs into the next block, or further.
+    do {
+      Load(base_ + 64);
+    } while (ends_ == 0);
+    return base_ + static_cast<std::size_t>(std::countr_zero(ends_));
   }
-  return bits;
-}();
 
-struct WordEnd {
-  std::size_t End;  // the byte that ends the word, or the line's length
-  bool HoldsOther;  // a byte of the Other class stands in the word
-};
-
-// Where the word that starts at `start` ends. The eight bytes behind its first one are
-// classed at once, without a branch per byte: most words are shorter, and the loop of a
-// test per byte missed its exit once a word. Measured on 200 000 generated lines cut and
-// converted in one process (fastest of 15 runs, three interleaved rounds): 182 against
-// 192 ns a line, and the tokenizer alone 126 against 137 ns.
-inline WordEnd ScanWord(std::string_view ExprText, std::size_t start) {
-  const std::size_t length = ExprText.size();
-  std::size_t i = start + 1;
-  bool holdsOther = false;
-  if (start + 9 <= length) {
-    std::uint32_t bits = 0;
-    for (std::size_t k = 0; k < 8; ++k)
-      bits |= std::uint32_t{kWordScanBits[static_cast<unsigned char>(ExprText[i + k])]} << k;
-    const std::uint32_t ends = bits & 0xFF;
-    if (ends != 0) {
-      const int rest = std::countr_zero(ends);
-      return {i + static_cast<std::size_t>(rest), ((bits >> 8) & ((1u << rest) - 1)) != 0};
+ private:
+  // The mask of the 64 bytes from `base`. Past the line's end every byte ends a word, so
+  // that a word cut off by the end ends there; bytes further on are not classed.
+  [[gnu::noinline]] void Load(std::size_t base) {
+    base_ = base;
+    ends_ = 0;
+    for (unsigned k = 0; k < 4; ++k) {
+      const std::size_t at = base + 16 * k;
+      if (at > length_) {
+        ends_ |= ~std::uint64_t{0} << (16 * k);
+        return;
+      }
+      std::uint32_t ends;
+      if (at + 16 <= readable_) {
+        ends = WordEnds(bytes_ + at);
+      } else {
+        // The last bytes of a line that is not padded, with blanks behind them.
+        char tail[16];
+        std::memset(tail, ' ', sizeof tail);
+        std::memcpy(tail, bytes_ + at, readable_ - at);
+        ends = WordEnds(tail);
+      }
+      ends_ |= std::uint64_t{ends} << (16 * k);
     }
-    holdsOther = (bits >> 8) != 0;
-    i += 8;
   }
-  for (; i < length; ++i) {
-    const CharClass cls = ClassOf(ExprText[i]);
-    if (cls != CharClass::Word && cls != CharClass::Other) break;
-    holdsOther |= cls == CharClass::Other;
-  }
-  return {i, holdsOther};
-}
+
+  const char* bytes_;
+  std::size_t length_;
+  std::size_t readable_;
+  std::size_t base_ = ~std::size_t{0};  // no block yet
+  std::uint64_t ends_ = 0;
+};
 
 // Where the tokens go: into Tokens, and, for the pipeline, also to the conversion. The
 // tokens of a line are distinct pieces of it, no more than its bytes.
@@ -176,8 +159,11 @@ inline int RowOfToken(const OperatorTable& table, std::string_view ExprText, std
 // it could not inline twice, and callgrind over 20 000 generated batch lines counted 4 371
 // instructions and 51.0 mispredicted branches a line against 4 338 and 49.0.
 template <typename Sink>
-void CutTokens(const OperatorTable& table, std::string_view ExprText, Sink& sink) {
+void CutTokens(const OperatorTable& table, std::string_view ExprText, std::string_view padded,
+               Sink& sink) {
   const std::size_t length = ExprText.size();
+  WordScanner words = padded.empty() ? WordScanner(ExprText.data(), length, length)
+                                     : WordScanner(padded.data(), length, padded.size());
   std::size_t i = 0;
   while (i < length) {
     const CharClass cls = ClassOf(ExprText[i]);
@@ -185,11 +171,14 @@ void CutTokens(const OperatorTable& table, std::string_view ExprText, Sink& sink
     int row = 0;
     if (cls == CharClass::Word) {
       // A word runs up to the next blank, single or relational character, which ends it.
-      const WordEnd word = ScanWord(ExprText, i);
+      const std::size_t end = words.EndOfWord(i);
       // A word still being collected at the end is not emitted: the line always ends with ":".
-      if (word.End == length) break;
-      size = word.End - i;
-      if (!word.HoldsOther) row = RowOfToken(table, ExprText, i, size);
+      if (end == length) break;
+      size = end - i;
+      // A word that ends in a type character, as an operand most often does, is none of
+      // the operators, whose words hold word characters only (see above).
+      if (ClassOf(ExprText[end - 1]) != CharClass::Other)
+        row = RowOfToken(table, ExprText, i, size);
     } else if (cls == CharClass::Other || cls == CharClass::Blank) {
       ++i;
       continue;
@@ -220,7 +209,7 @@ void CutAndConvert(const OperatorTable& table, std::string_view ExprText, TextLi
                    std::string_view padded) {
   RpnConverter<Writer> converter(RpnItems, state, OutputText, ExprText.size(), padded);
   ConvertingSink<Writer> sink{{Tokens, ExprText.size(), ExprText.size(), padded}, converter};
-  CutTokens(table, ExprText, sink);
+  CutTokens(table, ExprText, padded, sink);
 }
 
 }  // namespace
@@ -229,12 +218,12 @@ void CutAndConvert(const OperatorTable& table, std::string_view ExprText, TextLi
 void Tokenize(const OperatorTable& table, std::string_view ExprText, TextList& Tokens) {
   Tokens.Line = ExprText;
   if (TextListWriter::Takes(ExprText)) {
-    TokenSink<TextListWriter> sink{
-        {Tokens, ExprText.size(), ExprText.size(), PadLine(ExprText, Tokens.PaddedLine)}};
-    CutTokens(table, ExprText, sink);
+    const std::string_view padded = PadLine(ExprText, Tokens.PaddedLine);
+    TokenSink<TextListWriter> sink{{Tokens, ExprText.size(), ExprText.size(), padded}};
+    CutTokens(table, ExprText, padded, sink);
   } else {
     TokenSink<TextListAppender> sink{{Tokens, ExprText.size(), ExprText.size(), {}}};
-    CutTokens(table, ExprText, sink);
+    CutTokens(table, ExprText, {}, sink);
   }
 }
 

@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "frontend/byte_classes.hpp"
 #include "tests/support/list_text.hpp"
 
 namespace exprasm {
@@ -132,16 +136,16 @@ TEST(TokenizerTest, ALineOfMoreThanTwoHundredTokensIsTokenizedWhole) {
   EXPECT_EQ(Tokens.At(303), "");
 }
 
-// A word is scanned eight bytes at a time: it ends at its delimiter whatever its length and
-// whatever stands behind the delimiter, holds every character of the Other class before
-// it, and is an operator only when it is one as a whole.
+// A word ends at its delimiter whatever its length and whatever stands behind the
+// delimiter, holds every character of the Other class before it, and is an operator only
+// when it is one as a whole.
 TEST(TokenizerTest, WordsOfEveryLengthEndAtTheirDelimiter) {
   for (std::size_t length = 1; length <= 20; ++length) {
     for (const char* delimiter : {" ", "+", "(", "<", ":"}) {
       for (const char* before : {"", "B% ", "((((((("}) {
         std::string word(length, 'W');
         if (length > 1) word[length / 2] = '%';
-        // Bytes of every class behind the delimiter, within the word's eight-byte window.
+        // Bytes of every class behind the delimiter, within the sixteen classed with it.
         const std::string line = before + word + delimiter + "$$%X AND:";
         TextList Tokens;
         Tokenize(testing::LoadedTable(), line, Tokens);
@@ -187,6 +191,101 @@ TEST(TokenizerTest, TokenizingIntoAUsedListGivesWhatAFreshListGets) {
     EXPECT_EQ(JoinList(used), JoinList(fresh)) << "ExprText \"" << c.exprText << "\"";
     EXPECT_EQ(used.Count, fresh.Count);
     EXPECT_EQ(used.At(used.Count + 1), "");
+  }
+}
+
+// The rules of the cut applied one byte at a time, every word looked up: each token's text
+// and whether it is an operator.
+std::vector<std::pair<std::string, bool>> CutByteByByte(std::string_view line) {
+  std::vector<std::pair<std::string, bool>> tokens;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    const CharClass cls = ClassOfByte(static_cast<unsigned char>(line[i]));
+    std::size_t size = 1;
+    if (cls == CharClass::Word) {
+      std::size_t end = i + 1;
+      while (end < line.size() && !EndsWord(static_cast<unsigned char>(line[end])))
+        ++end;
+      if (end == line.size()) break;
+      size = end - i;
+    } else if (cls == CharClass::Other || cls == CharClass::Blank) {
+      ++i;
+      continue;
+    } else if (cls == CharClass::Relational && i + 1 < line.size() &&
+               ClassOfByte(static_cast<unsigned char>(line[i + 1])) == CharClass::Relational) {
+      size = 2;
+    }
+    const std::string_view text = line.substr(i, size);
+    tokens.emplace_back(std::string(text), FindOperator(testing::LoadedTable(), text) != 0);
+    i += size;
+  }
+  return tokens;
+}
+
+std::vector<std::pair<std::string, bool>> CutByTokenize(std::string_view line, TextList& Tokens) {
+  Tokenize(testing::LoadedTable(), line, Tokens);
+  std::vector<std::pair<std::string, bool>> tokens;
+  for (int i = 1; i <= Tokens.Count; ++i) {
+    tokens.emplace_back(std::string(Tokens.At(i)),
+                        Tokens.Entries[static_cast<std::size_t>(i - 1)].IsOperator());
+  }
+  return tokens;
+}
+
+// Lines from pieces of every class: words short and long (one longer than a block of 64
+// bytes), operator words with and without a type character, runs of blanks and of bytes
+// of no class.
+std::string RandomLine(std::mt19937& random, std::size_t atLeast) {
+  static const char* const kPieces[] = {
+      "A",     "Z9",  "AND",
+      "OR",    "NOT", "SIN",
+      "LOG10", "99",  "AND%",
+      "X%Y",   "%",   "$",
+      " ",     "  ",  "+",
+      "-",     "*",   "/",
+      "(",     ")",   "<",
+      ">",     "=",   ":",
+      ",",     "\\",  "^",
+      "\t",    ".",   "\x82",
+      "3.5E",  "a%",  "@",
+      "[",     "]",   ";",
+      "_",     "`",   "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789%"};
+  std::uniform_int_distribution<std::size_t> pick(0, std::size(kPieces) - 1);
+  std::string line;
+  while (line.size() < atLeast)
+    line += kPieces[pick(random)];
+  return line;
+}
+
+// Words are found by a mask of 64 bytes at a time: a line of any length, a word across the
+// edge of a block or of several, and a long line, whose lists are written without the
+// padded copy, are cut as the rules cut them one byte at a time.
+TEST(TokenizerTest, LinesOfEveryLengthAreCutAsByteByByte) {
+  std::mt19937 random(20261222);
+  TextList Tokens;
+  for (int n = 0; n < 4000; ++n) {
+    std::string line = RandomLine(random, static_cast<std::size_t>(n % 300));
+    if (n % 2 == 0) line += ':';
+    ASSERT_EQ(CutByTokenize(line, Tokens), CutByteByByte(line)) << "\"" << line << "\"";
+  }
+  for (std::size_t before = 0; before <= 140; ++before) {
+    for (const char* word : {"W%", "WORD", "AND",
+                             "LONG_WORD_OF_SEVENTY_BYTES_THAT_SPANS_A_BLOCK_EDGE_"
+                             "WHEREVER_IT_STANDS%"}) {
+      for (const char* behind : {"+B:", ":", "", " ", "%"}) {
+        const std::string line = std::string(before, ' ') + word + behind;
+        ASSERT_EQ(CutByTokenize(line, Tokens), CutByteByByte(line)) << "\"" << line << "\"";
+      }
+    }
+  }
+  for (const std::size_t length : {TextListWriter::kMost - 1, TextListWriter::kMost,
+                                   TextListWriter::kMost + 1, TextListWriter::kMost + 70}) {
+    for (const char* end : {"", ":", "+WORD", "+W%"}) {
+      std::string line = RandomLine(random, length);
+      line.resize(length);
+      line += end;
+      ASSERT_EQ(CutByTokenize(line, Tokens), CutByteByByte(line)) << line.size() << end;
+    }
   }
 }
 
