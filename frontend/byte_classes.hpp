@@ -8,9 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "frontend/byte_vector.hpp"
 
 namespace exprasm {
 
@@ -76,38 +74,20 @@ inline std::uint32_t WordEndsBytewise(const char* bytes) {
   return ends;
 }
 
-#if defined(__SSE2__)
-namespace byte_classes_detail {
-
-// The bytes of `c` within lo..hi (unsigned), as a mask: shifted so that lo is the least
-// signed byte, one signed comparison tells them.
-inline __m128i InRange(__m128i c, unsigned char lo, unsigned char hi) {
-  const __m128i shifted = _mm_add_epi8(c, _mm_set1_epi8(static_cast<char>(0x80 - lo)));
-  return _mm_cmplt_epi8(shifted, _mm_set1_epi8(static_cast<char>(-128 + (hi - lo + 1))));
-}
-inline __m128i Equal(__m128i c, unsigned char value) {
-  return _mm_cmpeq_epi8(c, _mm_set1_epi8(static_cast<char>(value)));
-}
-
-}  // namespace byte_classes_detail
-
-// The same sixteen bits in a few vector instructions. The bytes that end a word are the
-// blank, "(" to "/" but ".", ":" to ">" but ";", and "\" and "^", which are 0x5E once
-// bit 1 is set, as no other byte is.
+// The same sixteen bits in a few vector instructions where the machine has them. The bytes
+// that end a word are the blank, "(" to "/" but ".", ":" to ">" but ";", and "\" and "^",
+// which are 0x5E once bit 1 is set, as no other byte is.
 inline std::uint32_t WordEnds(const char* bytes) {
-  using byte_classes_detail::Equal;
-  using byte_classes_detail::InRange;
-  __m128i c;
-  std::memcpy(&c, bytes, sizeof c);
-  const __m128i punctuation = _mm_or_si128(_mm_andnot_si128(Equal(c, '.'), InRange(c, '(', '/')),
-                                           _mm_andnot_si128(Equal(c, ';'), InRange(c, ':', '>')));
-  const __m128i rest = _mm_or_si128(Equal(c, ' '), Equal(_mm_or_si128(c, _mm_set1_epi8(2)), '^'));
-  return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_or_si128(punctuation, rest)));
-}
+#if EXPRASM_BYTE_VECTORS
+  using namespace byte_vector;
+  const Bytes16 c = Load16(bytes);
+  const Bytes16 punctuation =
+      Or(AndNot(Equal(c, '.'), InRange(c, '(', '/')), AndNot(Equal(c, ';'), InRange(c, ':', '>')));
+  const Bytes16 rest = Or(Equal(c, ' '), Equal(OrEach(c, 2), '^'));
+  return TopBits(Or(punctuation, rest));
 #else
-inline std::uint32_t WordEnds(const char* bytes) {
   return WordEndsBytewise(bytes);
-}
 #endif
+}
 
 }  // namespace exprasm

@@ -1,4 +1,4 @@
-// The byte tests that take eight bytes at a time give what a test of each byte gives, for
+// The byte tests that take many bytes at a time give what a test of each byte gives, for
 // every byte value at every place of texts of many lengths, around the words' edges.
 #include "shell/byte_scan.hpp"
 

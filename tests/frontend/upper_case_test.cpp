@@ -1,4 +1,4 @@
-// The upper-casing of a line, which takes eight ASCII bytes at once, gives what the table
+// The upper-casing of a line, which takes many ASCII bytes at once, gives what the table
 // gives for each byte, for every byte value at every place of lines of many lengths.
 #include "frontend/upper_case.hpp"
 
