@@ -94,7 +94,7 @@ class WordScanner {
     ends_ = 0;
     for (unsigned k = 0; k < 4; ++k) {
       const std::size_t at = base + 16 * k;
-      if (at > length_) {
+      if (at >= length_) {
         ends_ |= ~std::uint64_t{0} << (16 * k);
         return;
       }

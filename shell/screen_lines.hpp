@@ -27,18 +27,26 @@ inline constexpr std::string_view kRejectionScreenText = " Error in Expression !
 
 namespace screen_lines_detail {
 
-// Every entry of the list, each followed by one blank: the joined text the front end
-// kept, or else the entries one after the other (a long line's).
+// The entries one after the other, each followed by one blank (a long line's list).
 template <ScreenLineSink Sink>
-void RenderList(const TextList& list, Sink& sink) {
-  if (list.JoinedKept) {
-    sink.Print(list.Joined.View());
-    return;
-  }
+[[gnu::noinline]] void RenderEntries(const TextList& list, Sink& sink) {
   for (const TextPiece piece : list.Pieces()) {
     sink.Print(list.TextOf(piece));
     sink.Print(" ");
   }
+}
+
+// Every entry of the list, each followed by one blank: the joined text the front end
+// kept, or else the entries one after the other. Inline, and the entries not: batch mode
+// called this twice a line for one copy each, 3 882 against 3 842 instructions a line
+// (callgrind, 20 000 generated batch lines).
+template <ScreenLineSink Sink>
+[[gnu::always_inline]] inline void RenderList(const TextList& list, Sink& sink) {
+  if (list.JoinedKept) {
+    sink.Print(list.Joined.View());
+    return;
+  }
+  RenderEntries(list, sink);
 }
 
 }  // namespace screen_lines_detail
