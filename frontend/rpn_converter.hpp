@@ -96,6 +96,12 @@ class RpnConverter {
     items_.Add(T);
     afterOperand_ = true;
   }
+  // Operand, for a writer that can take the operand's bytes as another writer read them.
+  template <typename Copy>
+  void OperandCopied(TextPiece T, const Copy& copy, std::size_t length) {
+    items_.AddCopied(T, copy, length);
+    afterOperand_ = true;
+  }
 
   // Always inlined: called out of line since the items' texts are written here, it took the
   // piece in memory and read its half back, which stalled; that load had a fifth of the

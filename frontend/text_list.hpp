@@ -145,6 +145,23 @@ class TextListWriter {
     *next_++ = piece;
     CopyFromLine(start, length);
   }
+  // The piece [start, start + length) of the line as the writer copies it, to be given to
+  // AddCopied of this writer and of another one that reads the same padded line.
+  struct Copy {
+    std::array<char, kPaddedBytes> Bytes;
+  };
+  Copy Read(std::size_t start) const {
+    Copy copy;
+    std::memcpy(copy.Bytes.data(), line_ + start, kPaddedBytes);
+    return copy;
+  }
+  // AddCut of a piece shorter than kPaddedBytes whose bytes were read already.
+  void AddCopied(TextPiece piece, const Copy& copy, std::size_t length) {
+    *next_++ = piece;
+    std::memcpy(text_, copy.Bytes.data(), kPaddedBytes);
+    text_[length] = ' ';
+    text_ += length + 1;
+  }
   // An entry whose text is its own: an operand's piece of the line, or its operator row's.
   void Add(TextPiece piece) {
     *next_++ = piece;

@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "frontend/byte_classes.hpp"
 #include "frontend/rpn_converter.hpp"
@@ -136,6 +137,17 @@ struct ConvertingSink {
   Writer Tokens;
   RpnConverter<Writer>& Converter;
   void Operand(TextPiece T, std::size_t start, std::size_t length) {
+    if constexpr (std::is_same_v<Writer, TextListWriter>) {
+      // A short operand's bytes are read once for both lists, which the store into the
+      // first list's text would otherwise make the compiler read again: 3 814 against
+      // 3 846 instructions a line (callgrind, 20 000 generated batch lines).
+      if (length < kPaddedBytes) {
+        const TextListWriter::Copy copy = Tokens.Read(start);
+        Tokens.AddCopied(T, copy, length);
+        Converter.OperandCopied(T, copy, length);
+        return;
+      }
+    }
     Tokens.AddCut(T, start, length);
     Converter.Operand(T);
   }
