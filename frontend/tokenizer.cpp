@@ -93,7 +93,7 @@ class WordScanner {
   [[gnu::noinline]] void Load(std::size_t base) {
     base_ = base;
     ends_ = 0;
-    for (unsigned k = 0; k < 4; ++k) {
+    for (std::size_t k = 0; k < 4; ++k) {
       const std::size_t at = base + 16 * k;
       if (at >= length_) {
         ends_ |= ~std::uint64_t{0} << (16 * k);
