@@ -159,8 +159,7 @@ class TextListWriter {
   void AddCopied(TextPiece piece, const Copy& copy, std::size_t length) {
     *next_++ = piece;
     std::memcpy(text_, copy.Bytes.data(), kPaddedBytes);
-    text_[length] = ' ';
-    text_ += length + 1;
+    EndPiece(length);
   }
   // An entry whose text is its own: an operand's piece of the line, or its operator row's.
   void Add(TextPiece piece) {
@@ -187,6 +186,10 @@ class TextListWriter {
     } else {
       std::memcpy(text_, line_ + start, length);
     }
+    EndPiece(length);
+  }
+  // The blank behind a piece of `length` bytes just copied.
+  void EndPiece(std::size_t length) {
     text_[length] = ' ';
     text_ += length + 1;
   }
