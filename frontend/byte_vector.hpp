@@ -1,6 +1,7 @@
-// Sixteen bytes at once, where the machine has the vector instructions for it (SSE2, which
-// every x86-64 processor has): the few operations the scans of a line are made of. Without
-// them, EXPRASM_BYTE_VECTORS is 0 and the scans take their other forms.
+// Many bytes at once: sixteen where the machine has the vector instructions for it (SSE2,
+// which every x86-64 processor has), the few operations the scans of a line are made of;
+// without them EXPRASM_BYTE_VECTORS is 0, and the scans take their other forms, eight bytes
+// at a time in a 64-bit word, with the constants below.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,16 @@
 #endif
 
 namespace exprasm::byte_vector {
+
+// A one in every byte of a word, and its top bit in every byte.
+inline constexpr std::uint64_t kOnes = 0x0101010101010101u;
+inline constexpr std::uint64_t kTops = 0x8080808080808080u;
+
+inline std::uint64_t Load8(const char* at) {
+  std::uint64_t word;
+  std::memcpy(&word, at, sizeof word);
+  return word;
+}
 
 #if EXPRASM_BYTE_VECTORS
 using Bytes16 = __m128i;

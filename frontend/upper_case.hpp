@@ -62,8 +62,8 @@ inline char UpperCaseByte(char c) {
 // this is inlined, against 330 with the table for every byte; the upper-casing itself
 // counts 23 instructions a line with sixteen bytes at once, 80 with eight.
 inline void UpperCase(std::string_view line, std::string& out) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101u;
-  constexpr std::uint64_t kTops = 0x8080808080808080u;
+  using byte_vector::kOnes;
+  using byte_vector::kTops;
   out.assign(line);
   char* data = out.data();
   const std::size_t size = out.size();
@@ -92,8 +92,7 @@ inline void UpperCase(std::string_view line, std::string& out) {
   }
 #endif
   const auto upperCaseWord = [data, from, &byByte](std::size_t at) {
-    std::uint64_t word;
-    std::memcpy(&word, from + at, 8);
+    std::uint64_t word = byte_vector::Load8(from + at);
     if ((word & kTops) != 0) {
       byByte(at, 8);
       return;

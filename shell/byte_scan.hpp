@@ -13,26 +13,13 @@
 
 namespace exprasm {
 
-namespace byte_scan_detail {
-
-inline constexpr std::uint64_t kOnes = 0x0101010101010101u;
-inline constexpr std::uint64_t kTops = 0x8080808080808080u;
-
-inline std::uint64_t Load8(const char* at) {
-  std::uint64_t word;
-  std::memcpy(&word, at, 8);
-  return word;
-}
-
-}  // namespace byte_scan_detail
-
 // Whether every byte is printable ASCII, 0x20..0x7E. In a word of eight bytes, a byte
 // below 0x20 borrows into its top bit when 0x20 is taken from it, and one above 0x7E
 // carries into it when 1 is added. A borrow or carry only leaves a byte that is outside
 // the range itself, so that it cannot make the answer wrong. Callgrind over 20 000
 // generated batch lines counts 250 instructions a line for a test per byte, 64 for this.
 inline bool IsPrintableAscii(std::string_view text) {
-  using namespace byte_scan_detail;
+  using namespace byte_vector;
   const auto outside = [](std::uint64_t word) {
     return ((word | (word - 0x20 * kOnes) | (word + kOnes)) & kTops) != 0;
   };
@@ -42,7 +29,6 @@ inline bool IsPrintableAscii(std::string_view text) {
   // Sixteen bytes at once where the machine has vector instructions: callgrind counts 17
   // instructions a line for both tests of a line against 53.
   if (size >= 16) {
-    using namespace byte_vector;
     std::uint32_t outsideBits = 0;
     for (std::size_t at = 0; at + 16 <= size; at += 16)
       outsideBits |= ~TopBits(InRange(Load16(data + at), 0x20, 0x7E));
@@ -77,7 +63,7 @@ inline bool IsAscii(std::string_view text) {
 // 0, and no byte carries into the next. Callgrind over 20 000 generated batch lines
 // counts 103 instructions a line for the cutting of the chunks with std::count, 65 with this.
 inline std::size_t CountLineFeeds(std::string_view text) {
-  using namespace byte_scan_detail;
+  using namespace byte_vector;
   constexpr std::uint64_t kLows = 0x7F7F7F7F7F7F7F7Fu;
   const char* data = text.data();
   const std::size_t size = text.size();
