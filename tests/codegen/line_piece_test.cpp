@@ -26,28 +26,30 @@ struct PaddedSource {
   std::string Storage;
 };
 
-TEST(LinePiece, ACopyByLengthWritesExactlyThePiece) {
+// Copies the text of every length from 0 to 40 with `copy` into room filled with
+// kUntouched: the piece arrives whole, the copy gives the place behind it, and no byte from
+// `written(n)` on is touched.
+template <typename Copy, typename Written>
+void ExpectEveryLengthCopied(Copy copy, Written written) {
   for (std::size_t n = 0; n <= 40; ++n) {
     const PaddedSource source(n);
     std::string room(64, kUntouched);
-    char* end = CopyLinePiece(room.data(), source.Text(n));
+    char* end = copy(room.data(), source.Text(n));
     EXPECT_EQ(end, room.data() + n) << n;
     EXPECT_EQ(room.substr(0, n), source.Text(n)) << n;
-    EXPECT_EQ(room.substr(n), std::string(64 - n, kUntouched)) << n;
+    EXPECT_EQ(room.substr(written(n)), std::string(64 - written(n), kUntouched)) << n;
   }
 }
 
+TEST(LinePiece, ACopyByLengthWritesExactlyThePiece) {
+  ExpectEveryLengthCopied(CopyLinePiece, [](std::size_t n) { return n; });
+}
+
 TEST(LinePiece, APaddedCopyGivesThePieceAtEveryLength) {
-  for (std::size_t n = 0; n <= 40; ++n) {
-    const PaddedSource source(n);
-    std::string room(64, kUntouched);
-    char* end = CopyPaddedPiece(room.data(), source.Text(n));
-    EXPECT_EQ(end, room.data() + n) << n;
-    EXPECT_EQ(room.substr(0, n), source.Text(n)) << n;
-    // No more than kPaddedBytes bytes, or the piece, are written.
-    const std::size_t written = n == 0 ? 0 : std::max(n, kPaddedBytes);
-    EXPECT_EQ(room.substr(written), std::string(64 - written, kUntouched)) << n;
-  }
+  // No more than kPaddedBytes bytes, or the piece, are written.
+  ExpectEveryLengthCopied(CopyPaddedPiece, [](std::size_t n) {
+    return n == 0 ? std::size_t{0} : std::max(n, kPaddedBytes);
+  });
   // The empty text without storage.
   std::string room(4, kUntouched);
   EXPECT_EQ(CopyPaddedPiece(room.data(), std::string_view()), room.data());
