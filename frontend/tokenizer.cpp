@@ -211,7 +211,11 @@ void CutTokens(const OperatorTable& table, std::string_view ExprText, std::strin
     i += size;
     // The blank that most often follows a token is passed over here, not by a turn of the
     // loop: 4 020 against 4 068 instructions a line (callgrind, 20 000 generated batch lines).
-    if (i < length && ExprText[i] == ' ') ++i;
+    // Added without a branch, since whether a blank follows is the writer's whim: 3 872
+    // against 3 814 instructions, but 39.6 against 44.4 mispredicted branches a line in
+    // callgrind's simulation, and 100 000 lines with -j 1 take 58.6 against 59.3 ms of
+    // processor time (10th percentile of 120 interleaved runs; fastest 56.6 against 58.2).
+    i += static_cast<std::size_t>(i < length && ExprText[i] == ' ');
   }
 }
 
