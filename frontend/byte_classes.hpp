@@ -45,22 +45,26 @@ constexpr CharClass ClassOfByte(unsigned char c) {
   }
 }
 
-// Whether a byte ends a word that it follows: a blank, single or relational character.
-constexpr bool EndsWord(unsigned char c) {
-  const CharClass cls = ClassOfByte(c);
+// Whether a byte of the class ends a word that it follows: a blank, single or relational
+// character.
+constexpr bool EndsWord(CharClass cls) {
   return cls != CharClass::Word && cls != CharClass::Other;
 }
+constexpr bool EndsWord(unsigned char c) {
+  return EndsWord(ClassOfByte(c));
+}
 
-namespace byte_classes_detail {
-
-inline constexpr auto kEndsWord = [] {
-  std::array<bool, 256> ends{};
+// The class of every byte, so that the scan of a line costs one lookup per character.
+inline constexpr auto kClassOfByte = [] {
+  std::array<CharClass, 256> classes{};
   for (int c = 0; c < 256; ++c)
-    ends[static_cast<std::size_t>(c)] = EndsWord(static_cast<unsigned char>(c));
-  return ends;
+    classes[static_cast<std::size_t>(c)] = ClassOfByte(static_cast<unsigned char>(c));
+  return classes;
 }();
 
-}  // namespace byte_classes_detail
+inline CharClass ClassOf(char c) {
+  return kClassOfByte[static_cast<unsigned char>(c)];
+}
 
 // Bit k of the mask: byte k of the sixteen at `bytes` ends a word. One byte at a time: the
 // form for a machine without the vector instructions below, and the measure they are
@@ -68,8 +72,7 @@ inline constexpr auto kEndsWord = [] {
 inline std::uint32_t WordEndsBytewise(const char* bytes) {
   std::uint32_t ends = 0;
   for (unsigned k = 0; k < 16; ++k) {
-    ends |= std::uint32_t{byte_classes_detail::kEndsWord[static_cast<unsigned char>(bytes[k])]}
-            << k;
+    ends |= std::uint32_t{EndsWord(ClassOf(bytes[k]))} << k;
   }
   return ends;
 }

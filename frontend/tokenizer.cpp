@@ -15,18 +15,6 @@ namespace exprasm {
 
 namespace {
 
-// The class of every byte, so that the scan of a line costs one lookup per character.
-constexpr auto kClassTable = [] {
-  std::array<CharClass, 256> table{};
-  for (int c = 0; c < 256; ++c)
-    table[static_cast<std::size_t>(c)] = ClassOfByte(static_cast<unsigned char>(c));
-  return table;
-}();
-
-CharClass ClassOf(char c) {
-  return kClassTable[static_cast<unsigned char>(c)];
-}
-
 // Every operator text that begins with a word character consists of word characters
 // only ("AND", "LOG10", "99"): a word that holds a type character, or any other character
 // of the Other class, is never an operator, and the index need not be asked.
