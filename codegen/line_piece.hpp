@@ -91,10 +91,8 @@ class PaddedText {
   constexpr PaddedText() = default;
   template <std::size_t N>
   constexpr PaddedText(const char (&literal)[N])  // NOLINT(google-explicit-constructor)
-      : size_(static_cast<std::uint8_t>(N - 1)) {
+      : PaddedText(Of({literal, N - 1})) {
     static_assert(N - 1 <= kPaddedBytes, "a padded text fits its bytes");
-    for (std::size_t i = 0; i + 1 < N; ++i)
-      bytes_[i] = literal[i];
   }
   // A text made at compile time (the accumulator markers); one longer than kPaddedBytes
   // stops the compile.
