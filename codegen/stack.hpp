@@ -1,6 +1,7 @@
-// The one stack type: the reverse Polish conversion's OperatorStack and the generator's
-// OperandStack. Its entries are small values (pieces and views), so clearing it keeps the
-// storage and a compile allocates nothing once an earlier one grew it.
+// The stack type of the generator's OperandStack. Its entries are small values (views), so
+// clearing it keeps the storage and a compile allocates nothing once an earlier one grew
+// it. The conversion's OperatorStack is worked through pointers of its own instead (see
+// RpnConverter).
 #pragma once
 
 #include <cstddef>

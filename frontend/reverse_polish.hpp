@@ -2,19 +2,32 @@
 // operators, driven by the precedences of the operator table's rows.
 #pragma once
 
+#include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "codegen/stack.hpp"
 #include "codegen/text_piece.hpp"
 #include "frontend/operator_table.hpp"
 #include "frontend/text_list.hpp"
 
 namespace exprasm {
 
+// The stack of pending operators. The conversion pushes and pops through pointers of its
+// own into Room, and leaves the count in Size: see RpnConverter.
+struct OperatorStackRoom {
+  std::vector<TextPiece> Room;  // Room[0] is the bottom; entries past Size are room kept
+  std::size_t Size = 0;
+
+  int Count() const { return static_cast<int>(Size); }
+  // The entries from the bottom.
+  std::span<const TextPiece> Entries() const { return {Room.data(), Size}; }
+};
+
 // The conversion's own storage; it lives for the whole run and is reset by every call.
 struct RpnState {
-  Stack<TextPiece> OperatorStack;  // operator rows; its count is the StackCount
+  OperatorStackRoom OperatorStack;  // operator rows; its count is the StackCount
   // Set when a ")" met no matching "("; the generator reads it.
   bool RpnFailed = false;
 };

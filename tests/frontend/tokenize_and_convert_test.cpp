@@ -46,9 +46,9 @@ void ExpectSame(const FrontEnd& apart, const FrontEnd& together) {
   EXPECT_EQ(together.RpnItems.Line.size(), apart.RpnItems.Line.size());
   EXPECT_EQ(together.State.RpnFailed, apart.State.RpnFailed);
   std::vector<std::pair<std::uint32_t, std::uint32_t>> stackApart, stackTogether;
-  for (const TextPiece piece : apart.State.OperatorStack.Entries)
+  for (const TextPiece piece : apart.State.OperatorStack.Entries())
     stackApart.emplace_back(piece.Start(), piece.Length());
-  for (const TextPiece piece : together.State.OperatorStack.Entries)
+  for (const TextPiece piece : together.State.OperatorStack.Entries())
     stackTogether.emplace_back(piece.Start(), piece.Length());
   EXPECT_EQ(stackTogether, stackApart);
   EXPECT_EQ(together.OutputText, apart.OutputText);
