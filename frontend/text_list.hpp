@@ -175,17 +175,14 @@ class TextListWriter {
   }
 
  private:
-  // The piece [start, start + length) of the line and its blank. A piece shorter than the
-  // padding is copied with what follows it, which the blank and the next entry overwrite.
+  // The piece [start, start + length) of the line and its blank, copied as a padded piece:
+  // one no longer than the padding is copied with what follows it, which the blank and the
+  // next entry overwrite.
   // callgrind over 20 000 generated batch lines counts 4 136 instructions a line against
   // 4 252 when the line was not padded and a piece in its last bytes was read as those
   // bytes, shifted.
   void CopyFromLine(std::size_t start, std::size_t length) {
-    if (length < kPaddedBytes) {
-      std::memcpy(text_, line_ + start, kPaddedBytes);
-    } else {
-      std::memcpy(text_, line_ + start, length);
-    }
+    CopyPaddedPiece(text_, {line_ + start, length});
     EndPiece(length);
   }
   // The blank behind a piece of `length` bytes just copied.
@@ -214,10 +211,7 @@ class TextListAppender {
     list.Entries.clear();
   }
   void AddCut(TextPiece piece, std::size_t /*start*/, std::size_t /*length*/) { Add(piece); }
-  void Add(TextPiece piece) {
-    list_.Entries.push_back(piece);
-    ++list_.Count;
-  }
+  void Add(TextPiece piece) { list_.Append(piece); }
 
  private:
   TextList& list_;
