@@ -66,6 +66,11 @@ class GatheringLines {
 
 }  // namespace
 
+void DrainOutput(GeneratorContext& ctx) {
+  ctx.Drain->Take(ctx.OutputText);
+  ctx.OutputText.clear();
+}
+
 void DispatchOperator(GeneratorContext& ctx, const OperatorCode& item) {
   Dispatch(ctx, item);
 }

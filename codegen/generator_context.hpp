@@ -25,6 +25,20 @@ struct GatheredText {
   std::size_t Capacity;
 };
 
+// Takes the generated text while the generation goes on, so that the text of a long
+// expression never stands whole in memory: a line of `-A%+` gives 21 bytes of text for a
+// byte of input. What is handed on is final; it is not read again.
+class OutputDrain {
+ public:
+  virtual void Take(std::string_view text) = 0;
+
+ protected:
+  ~OutputDrain() = default;
+};
+
+// OutputText is handed to the drain once it holds this much.
+inline constexpr std::size_t kDrainBytes = std::size_t{1} << 20;
+
 struct GeneratorContext {
   const TypedTables& Types;
   const OperatorCodes& Codes;
@@ -38,14 +52,22 @@ struct GeneratorContext {
   bool& ExprError;
   // Set while GenerateCode walks the items; the templates run alone append to OutputText.
   GatheredText* Gathered = nullptr;
+  // Takes OutputText whenever kDrainBytes of it have gathered; none: the text stays there.
+  OutputDrain* Drain = nullptr;
 };
 
-// Appends what is gathered to OutputText and empties the storage.
+// Hands OutputText to the drain and empties it.
+void DrainOutput(GeneratorContext& ctx);
+
+// Appends what is gathered to OutputText and empties the storage; OutputText goes to the
+// drain, if there is one, once it has grown to kDrainBytes.
 inline void FlushGathered(GeneratorContext& ctx) {
   if (ctx.Gathered != nullptr && ctx.Gathered->Size != 0) {
     ctx.OutputText.append(ctx.Gathered->Data, ctx.Gathered->Size);
     ctx.Gathered->Size = 0;
   }
+  // Also when nothing was gathered: a line too long to gather was appended directly.
+  if (ctx.Drain != nullptr && ctx.OutputText.size() >= kDrainBytes) DrainOutput(ctx);
 }
 
 // A literal is copied by its length, which is known where it is written; any other piece

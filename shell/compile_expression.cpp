@@ -53,7 +53,7 @@ void CompileExpression(const CompilerTables& tables, std::string_view line, Comp
 }
 
 void CompileExpression(const CompilerTables& tables, std::string_view line, CompilerState& state,
-                       std::string& out) {
+                       std::string& out, OutputDrain* drain) {
   state.OutputText.clear();
   state.ExprError = false;
   state.ScreenMessages.clear();
@@ -71,6 +71,7 @@ void CompileExpression(const CompilerTables& tables, std::string_view line, Comp
 
   GeneratorContext ctx{tables.Types,         tables.Codes,   state.Generator,     out,
                        state.ScreenMessages, state.Messages, state.Rpn.RpnFailed, state.ExprError};
+  ctx.Drain = drain;
   // The front end's padded copy of ExprText, which it makes for every line short enough for
   // its joined texts, serves the generation too, which would copy it again: 4 113 against
   // 4 136 instructions a line (callgrind, 20 000 generated batch lines). A long line is

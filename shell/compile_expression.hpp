@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "codegen/dispatch_table.hpp"
+#include "codegen/generator_context.hpp"
 #include "codegen/generator_state.hpp"
 #include "codegen/type_model.hpp"
 #include "frontend/operator_table.hpp"
@@ -56,7 +57,9 @@ void CompileExpression(const CompilerTables& tables, std::string_view line, Comp
 
 // The same, but the generated text is appended to `out`, and OutputText stays empty: batch
 // mode generates straight into the text it writes out, which saves a copy of every byte.
+// With a drain, `out` is handed to it whenever kDrainBytes have gathered there, and the
+// rest stays in `out`: batch mode writes a long line's text out as it is generated.
 void CompileExpression(const CompilerTables& tables, std::string_view line, CompilerState& state,
-                       std::string& out);
+                       std::string& out, OutputDrain* drain = nullptr);
 
 }  // namespace exprasm

@@ -234,5 +234,49 @@ TEST_F(ExpressionCompiler, CompilesVeryLongExpressions) {
   EXPECT_FALSE(state_.ExprError);
 }
 
+// Takes what the generation hands on, piece by piece.
+struct PieceDrain final : OutputDrain {
+  std::vector<std::string> Pieces;
+  void Take(std::string_view text) override { Pieces.emplace_back(text); }
+};
+
+// With a drain the text goes out in pieces while it is generated, and what is left stays
+// in the text: in order, they are the text of a compile without a drain, the line of the
+// unmatched ")" first and the power routine last.
+TEST_F(ExpressionCompiler, HandsALongTextToItsDrainAsItIsGenerated) {
+  std::string line = ")abs(a%)";
+  while (line.size() < 300000)
+    line += "+b%^c%-abs(d%)";
+  CompileExpression(tables_, line, state_);
+  const std::string whole = state_.OutputText;
+  ASSERT_GT(whole.size(), 3 * kDrainBytes);
+  ASSERT_TRUE(whole.starts_with(kRpnErrorLine));
+  ASSERT_TRUE(whole.ends_with("! RETF 4"));
+
+  CompilerState drained;
+  PieceDrain drain;
+  std::string rest;
+  CompileExpression(tables_, line, drained, rest, &drain);
+  ASSERT_GE(drain.Pieces.size(), 3u);
+  std::string joined;
+  for (const std::string& piece : drain.Pieces) {
+    // A piece goes as soon as the gathered lines of an expression bring the text there.
+    EXPECT_GE(piece.size(), kDrainBytes);
+    EXPECT_LT(piece.size(), kDrainBytes + 4096);
+    joined += piece;
+  }
+  EXPECT_LT(rest.size(), kDrainBytes);
+  EXPECT_TRUE(joined + rest == whole);
+  EXPECT_EQ(drained.Messages, state_.Messages);
+  EXPECT_EQ(drained.Generator.AbsLabelCount, state_.Generator.AbsLabelCount);
+
+  // A short text never reaches the drain.
+  PieceDrain unused;
+  rest.clear();
+  CompileExpression(tables_, "abs(a%)+b%^c%", drained, rest, &unused);
+  EXPECT_TRUE(unused.Pieces.empty());
+  EXPECT_NE(rest.find("! CALL  IntegerExp"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace exprasm::testing
