@@ -56,7 +56,9 @@ constexpr std::size_t kChunkBytes = std::size_t{128} * 1024;
 constexpr std::size_t kChunksPerJob = 2;
 // And never more than this many, whatever the job count: their results wait in memory.
 constexpr std::size_t kMostChunksOnTheirWay = 128;
-// A chunk of this much input or more is a long line, whose buffer is cut to size.
+// A chunk of this much input or more holds a line of megabytes. Its buffer is cut to size,
+// and the reader's thread compiles and writes it once everything before it is written
+// (ChunkPipeline::CompileAndWrite).
 constexpr std::size_t kLongInput = std::size_t{1} << 20;
 // A line this long is handed to the writer as its compiler state: its screen lines are
 // rendered straight into standard error's blocks and its text written from where the
@@ -248,6 +250,24 @@ void NoteLabels(std::string_view text, std::size_t base, std::vector<LabelPlace>
   }
 }
 
+// Hands a long line's generated text to the writer as the generation goes on.
+class WriterDrain final : public OutputDrain {
+ public:
+  explicit WriterDrain(BatchWriter& writer) : writer_(writer) {}
+  void Take(std::string_view text) override { writer_.WriteOutput(text); }
+
+ private:
+  BatchWriter& writer_;
+};
+
+// Writes what the part's lines gave, standard error first, and empties it.
+void WritePart(ChunkPart& part, BatchWriter& writer) {
+  writer.WriteErrors(part.Errors.View());
+  writer.WriteOutput(part.Output);
+  part.Errors.clear();
+  part.Output.clear();
+}
+
 // What one thread compiles with. The state is on the heap and handed on whole, never
 // moved: a long line's state goes to the writer as it stands, and the thread takes a
 // fresh one.
@@ -257,9 +277,13 @@ struct LineCompiler {
 };
 
 // Compiles one input line (its line end taken off) into the chunk; the chunk's input
-// is released after the chunk's last line.
+// is released after the chunk's last line. With `direct`, the thread that compiles the
+// chunk also writes it there, and a long line is written as it is compiled: first what the
+// lines before it gave, then its text as the generation hands it on, then its screen lines.
+// Standard output and standard error each get the bytes they get otherwise.
 void CompileLine(const CompilerTables& tables, LineCompiler& compiling, std::string_view rawLine,
-                 std::int64_t lineNumber, bool noteLabels, bool lastOfChunk, BatchChunk& chunk) {
+                 std::int64_t lineNumber, bool noteLabels, bool lastOfChunk, BatchChunk& chunk,
+                 BatchWriter* direct) {
   CompilerState& compiler = *compiling.State;
   std::string& lineText = compiling.LineText;
   // A line that is valid UTF-8 holds characters, converted like typed keys; any other
@@ -292,7 +316,12 @@ void CompileLine(const CompilerTables& tables, LineCompiler& compiling, std::str
   // long one into its own state, which goes to the writer. ExprText is the line and ":".
   const bool longLine = line.size() + 1 >= kLongLine;
   std::size_t start = 0;
-  if (longLine) {
+  if (longLine && direct != nullptr) {
+    WritePart(part, *direct);
+    direct->WriteOutput(kCrLf);
+    WriterDrain drain(*direct);
+    CompileExpression(tables, line, compiler, compiler.OutputText, &drain);
+  } else if (longLine) {
     CompileExpression(tables, line, compiler);
   } else {
     part.Output.append(kCrLf);
@@ -310,6 +339,19 @@ void CompileLine(const CompilerTables& tables, LineCompiler& compiling, std::str
   const bool plain = printable || IsPrintableAscii(compiler.ExprText);
   const bool labels = noteLabels && compiler.Generator.AbsLabelCount != labelsBefore;
 
+  if (longLine && direct != nullptr) {
+    direct->WriteOutput(compiler.OutputText);
+    TextBuffer block;
+    ErrorTextSink shown(block, plain, direct);
+    RenderBatchLine(compiler, lineNumber, shown);
+    shown.Finish();
+    direct->WriteOutput(kCrLf);
+    // The line's successors get a fresh state, and the line's memory goes back now.
+    const std::int64_t labelCount = compiler.Generator.AbsLabelCount;
+    compiling.State = std::make_unique<CompilerState>();
+    compiling.State->Generator.AbsLabelCount = labelCount;
+    return;
+  }
   if (longLine) {
     // The state goes on to the writer and the line's successors get a fresh one.
     if (labels) NoteLabels(compiler.OutputText, 0, part.LongLabels);
@@ -330,9 +372,10 @@ void CompileLine(const CompilerTables& tables, LineCompiler& compiling, std::str
 }
 
 // Compiles every line of the chunk; the compiler's ABS count goes on from where it stands.
-// Returns the number of the line after the chunk's last.
+// Returns the number of the line after the chunk's last. With `direct`, the chunk is written
+// there as it is compiled (see CompileLine).
 std::int64_t CompileChunk(const CompilerTables& tables, LineCompiler& compiling, BatchChunk& chunk,
-                          bool noteLabels) {
+                          bool noteLabels, BatchWriter* direct = nullptr) {
   chunk.AbsBase = compiling.State->Generator.AbsLabelCount;
   // The texts get at once the size they typically reach, about 7 and 3.6 bytes for a byte
   // of input. Grown by doubling they were moved a dozen times a chunk, and the freed
@@ -350,30 +393,12 @@ std::int64_t CompileChunk(const CompilerTables& tables, LineCompiler& compiling,
     std::string_view line = rest.substr(0, end == nullptr ? rest.size() : end - rest.data());
     rest.remove_prefix(end == nullptr ? rest.size() : line.size() + 1);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    CompileLine(tables, compiling, line, lineNumber++, noteLabels, rest.empty(), chunk);
+    CompileLine(tables, compiling, line, lineNumber++, noteLabels, rest.empty(), chunk, direct);
   }
   chunk.AbsUsed = compiling.State->Generator.AbsLabelCount - chunk.AbsBase;
   std::string().swap(chunk.Input);  // also after a last line that was not compiled
+  if (direct != nullptr) WritePart(chunk.Parts.back(), *direct);
   return lineNumber;
-}
-
-// The generated text of a long line grows by doubling, and at each doubling the old copy
-// and the new stand in memory together: for the 20 MB line of the bench, whose text is
-// 5.6 bytes an input byte, the last one made the peak 18.9 bytes an input byte. Room made
-// before the compile for this many bytes an input byte is only address space until the
-// text is written into it, and the text is written once where it stays: the peak is 13.8.
-// Chains of integer arithmetic give up to 8 bytes an input byte (division); floating
-// point, comparisons and powers give more, and their text doubles from there as before.
-constexpr std::size_t kRoomPerInputByte = 8;
-
-void MakeRoomForLongLine(const BatchChunk& chunk, CompilerState& state) {
-  if (chunk.Input.size() < kLongInput) return;
-  try {
-    state.OutputText.reserve(kRoomPerInputByte * chunk.Input.size());
-  } catch (const std::bad_alloc&) {
-    // Without the room the text grows as it would have.
-  } catch (const std::length_error&) {
-  }
 }
 
 // Writes `text` with `shift` added to the label numbers at `labels`, in pieces to `write`.
@@ -431,6 +456,10 @@ class ChunkPipeline {
   // Takes the chunk, and waits while too many are on their way. Throws what stopped the
   // writing, if anything did.
   void Submit(std::unique_ptr<BatchChunk> chunk) {
+    if (chunk->Input.size() >= kLongInput) {
+      CompileAndWrite(std::move(chunk));
+      return;
+    }
     if (jobs_ == 1) {
       SubmitCompiled(std::move(chunk));
       return;
@@ -488,13 +517,7 @@ class ChunkPipeline {
       std::lock_guard<std::mutex> lock(mutex_);
       if (writeFailure_) std::rethrow_exception(writeFailure_);
     }
-    // A long line is compiled while nothing else waits for the writer, so that the memory
-    // it takes is never taken twice at once: three lines of 1.1 MB in a row took 31.9 MB
-    // at peak without this and with two chunks waiting, and take 21.5 MB (21.1 MB when
-    // the caller wrote each chunk itself).
-    if (chunk->Input.size() >= kLongInput) WaitForWriter(0);
     try {
-      MakeRoomForLongLine(*chunk, *compiling_.State);
       chunk->FirstLine = nextFirstLine_;
       nextFirstLine_ = CompileChunk(tables_, compiling_, *chunk, false);
     } catch (...) {
@@ -510,6 +533,31 @@ class ChunkPipeline {
     if (!writing_.joinable()) StartWriting();
     // One chunk is written while the next is compiled.
     WaitForWriter(1);
+  }
+
+  // A chunk with a line of megabytes: compiled and written here, once every chunk before it
+  // is written, so that its labels are numbered as they stand and its text goes out as it
+  // is generated. Held whole until the writer took it, the text of a 20 MB line of `-A%+`
+  // made the peak 47.2 bytes an input byte, and makes it 15.3 (make bench's long line: 13.4
+  // and 7.8).
+  void CompileAndWrite(std::unique_ptr<BatchChunk> chunk) {
+    WaitForWriter(0);
+    if (jobs_ == 1) {
+      chunk->FirstLine = nextFirstLine_;
+    } else {
+      std::lock_guard<std::mutex> lock(mutex_);
+      compiling_.State->Generator.AbsLabelCount = labelsCompiled_;
+    }
+    const std::int64_t next = CompileChunk(tables_, compiling_, *chunk, false, &writer_);
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (jobs_ == 1)
+        nextFirstLine_ = next;
+      else
+        labelsCompiled_ = compiling_.State->Generator.AbsLabelCount;
+      anyFlagged_ = anyFlagged_ || chunk->Flagged;
+    }
+    spare_.Give(std::move(chunk));
   }
 
   // Without a thread the run goes on with the workers it has; without any worker, or
@@ -585,7 +633,6 @@ class ChunkPipeline {
       }
       try {
         worker.Compiling.State->Generator.AbsLabelCount = 0;
-        MakeRoomForLongLine(*chunk, *worker.Compiling.State);
         CompileChunk(tables_, worker.Compiling, *chunk, true);
       } catch (...) {
         chunk->Failure = std::current_exception();
@@ -661,7 +708,7 @@ class ChunkPipeline {
   const int jobs_;
   std::int64_t nextFirstLine_ = 1;  // with one job: the first line of the next chunk
 
-  // The one-job path.
+  // The one-job path, and the chunks of CompileAndWrite.
   LineCompiler compiling_;
 
   // The workers' path. Shared under mutex_: the chunks on their way in input order

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "bench/line_generator.hpp"
 #include "shell/batch_mode.hpp"
+#include "shell/compile_expression.hpp"
 #include "tests/batch/run_program.hpp"
 
 namespace exprasm::testing {
@@ -125,6 +127,56 @@ TEST_F(CompileBatchTextTest, ALineOfMegabytesBetweenChunksGivesTheSequentialByte
     EXPECT_EQ(flagged, expectedFlag) << "jobs " << jobs;
     EXPECT_TRUE(output == expectedOutput) << "jobs " << jobs;
     EXPECT_TRUE(errors == expectedErrors) << "jobs " << jobs;
+  }
+}
+
+// A line of megabytes is written as it is compiled, after the lines before it: standard
+// output gets the text that compiling each line in turn gives, the ABS labels numbered on
+// across it, and standard error the screen lines of the lines before it, its own, and those
+// of the lines after it.
+TEST_F(CompileBatchTextTest, ALineOfMegabytesComesOutBetweenTheLinesAroundIt) {
+  const std::string before = "abs(a%)+b%\nc&*abs(d&)\ne?-f?\n";
+  const std::string after = "abs(g%)\nh%^i%\n";
+  std::string longLine = "abs(a%)";
+  std::string infix = " Infix Notion = ABS ( A% ) ";
+  std::string rpn = " Reverse Polish Notion = A% ABS ";
+  while (longLine.size() < (std::size_t{3} << 19)) {
+    longLine += "+b%";
+    infix += "+ B% ";
+    rpn += "B% + ";
+  }
+  const std::string input = before + longLine + "\n" + after;
+
+  CompilerState state;
+  std::string expectedOutput;
+  for (const std::string_view line : {"abs(a%)+b%", "c&*abs(d&)", "e?-f?"}) {
+    CompileExpression(tables_, line, state);
+    expectedOutput += "\r\n" + state.OutputText + "\r\n";
+  }
+  CompileExpression(tables_, longLine, state);
+  expectedOutput += "\r\n" + state.OutputText + "\r\n";
+  for (const std::string_view line : {"abs(g%)", "h%^i%"}) {
+    CompileExpression(tables_, line, state);
+    expectedOutput += "\r\n" + state.OutputText + "\r\n";
+  }
+  ASSERT_NE(expectedOutput.find("\r\nAbsDone4:\r\n"), std::string::npos);
+  std::string beforeErrors, afterErrors, unused;
+  ASSERT_FALSE(CompileBatchText(tables_, before, 1, 1 << 16, 1 << 16, unused, beforeErrors));
+  ASSERT_FALSE(CompileBatchText(tables_, after, 1, 1 << 16, 1 << 16, unused, afterErrors));
+  const std::string expectedErrors = beforeErrors + infix + ": \n" + rpn + "\n" + afterErrors;
+
+  const Cutting cuttings[] = {{1 << 16, 1 << 16}, {4096, 100}, {1 << 20, 1 << 17}};
+  for (const Cutting& cutting : cuttings) {
+    for (int jobs : {1, 4}) {
+      std::string output, errors;
+      const bool flagged = CompileBatchText(tables_, input, jobs, cutting.ReadBlock,
+                                            cutting.ChunkBytes, output, errors);
+      const std::string where =
+          "jobs " + std::to_string(jobs) + ", reads of " + std::to_string(cutting.ReadBlock);
+      EXPECT_FALSE(flagged) << where;
+      EXPECT_TRUE(output == expectedOutput) << where;
+      EXPECT_TRUE(errors == expectedErrors) << where;
+    }
   }
 }
 
