@@ -238,6 +238,16 @@ void RenderBatchLine(const CompilerState& compiler, std::int64_t lineNumber, Err
   }
 }
 
+// A long line's screen lines, written to standard error in blocks as they are rendered, so
+// that they never stand whole in memory.
+void WriteLongLineScreen(const CompilerState& compiler, std::int64_t lineNumber, bool plain,
+                         BatchWriter& writer) {
+  TextBuffer block;
+  ErrorTextSink shown(block, plain, &writer);
+  RenderBatchLine(compiler, lineNumber, shown);
+  shown.Finish();
+}
+
 void NoteLabels(std::string_view text, std::size_t base, std::vector<LabelPlace>& places) {
   for (std::size_t at = text.find(kAbsLabelName); at != std::string_view::npos;
        at = text.find(kAbsLabelName, at)) {
@@ -275,6 +285,15 @@ struct LineCompiler {
   std::unique_ptr<CompilerState> State = std::make_unique<CompilerState>();
   std::string LineText;  // a line converted from UTF-8
 };
+
+// Gives the state of a long line away and takes a fresh one, whose ABS count goes on.
+std::unique_ptr<CompilerState> TakeState(LineCompiler& compiling) {
+  const std::int64_t labelCount = compiling.State->Generator.AbsLabelCount;
+  std::unique_ptr<CompilerState> taken = std::move(compiling.State);
+  compiling.State = std::make_unique<CompilerState>();
+  compiling.State->Generator.AbsLabelCount = labelCount;
+  return taken;
+}
 
 // Compiles one input line (its line end taken off) into the chunk; the chunk's input
 // is released after the chunk's last line. With `direct`, the thread that compiles the
@@ -341,15 +360,10 @@ void CompileLine(const CompilerTables& tables, LineCompiler& compiling, std::str
 
   if (longLine && direct != nullptr) {
     direct->WriteOutput(compiler.OutputText);
-    TextBuffer block;
-    ErrorTextSink shown(block, plain, direct);
-    RenderBatchLine(compiler, lineNumber, shown);
-    shown.Finish();
+    WriteLongLineScreen(compiler, lineNumber, plain, *direct);
     direct->WriteOutput(kCrLf);
     // The line's successors get a fresh state, and the line's memory goes back now.
-    const std::int64_t labelCount = compiler.Generator.AbsLabelCount;
-    compiling.State = std::make_unique<CompilerState>();
-    compiling.State->Generator.AbsLabelCount = labelCount;
+    TakeState(compiling);
     return;
   }
   if (longLine) {
@@ -357,10 +371,7 @@ void CompileLine(const CompilerTables& tables, LineCompiler& compiling, std::str
     if (labels) NoteLabels(compiler.OutputText, 0, part.LongLabels);
     part.LongLineNumber = lineNumber;
     part.LongPlain = plain;
-    const std::int64_t labelCount = compiler.Generator.AbsLabelCount;
-    part.Long = std::move(compiling.State);
-    compiling.State = std::make_unique<CompilerState>();
-    compiling.State->Generator.AbsLabelCount = labelCount;
+    part.Long = TakeState(compiling);
     chunk.Parts.emplace_back();
     return;
   }
@@ -691,10 +702,7 @@ class ChunkPipeline {
       writer_.WriteErrors(part.Errors.View());
       RenumberLabels(part.Output, part.Labels, chunk.LabelShift, writeOutput);
       if (part.Long) {
-        TextBuffer block;
-        ErrorTextSink shown(block, part.LongPlain, &writer_);
-        RenderBatchLine(*part.Long, part.LongLineNumber, shown);
-        shown.Finish();
+        WriteLongLineScreen(*part.Long, part.LongLineNumber, part.LongPlain, writer_);
         writer_.WriteOutput(kCrLf);
         RenumberLabels(part.Long->OutputText, part.LongLabels, chunk.LabelShift, writeOutput);
         writer_.WriteOutput(kCrLf);
