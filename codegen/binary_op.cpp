@@ -41,8 +41,11 @@ void EmitBinaryOp(GeneratorContext& ctx, std::string_view op) {
   const std::string_view left = PopOperand(state);
   const std::string_view source = LoadTwoOperands(ctx, t, left, right);
 
-  // A division of type 0 emits the empty sign-extension entry: an empty line.
+  // A division of type 0 emits the empty sign-extension entry: an empty line. A byte DIV
+  // divides all of AX, whose high byte nothing has cleared (a byte MUL leaves the high
+  // byte of its product there): the dividend is AL alone.
   if (op == "! IDIV") EmitLine(ctx, Typed(types.SignExtendOp, t));
+  if (op == kByteDivide) EmitLine(ctx, "! MOV   AH, 0");
   EmitLine(ctx, op, "  ", Typed(types.RegA, t), ", ", source);
   PushAccMarker(state, t);
 }

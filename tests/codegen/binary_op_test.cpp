@@ -22,10 +22,11 @@ TEST_F(BinaryOp, LoadsTheLeftOperandAndUsesTheRightOneAsSource) {
       {"A% B% OR", {"! MOV   AX, A%", "! OR    AX, B%"}, {"^AX%"}, Acc::kBusy},
       {"A% B% XOR", {"! MOV   AX, A%", "! XOR   AX, B%"}, {"^AX%"}, Acc::kBusy},
       {"A& 5& +", {"! MOV   EAX, A&", "! ADD   EAX, 5&"}, {"^EAX&"}, Acc::kBusy},
-      // Bytes are unsigned: MUL and DIV, and no sign extension.
+      // Bytes are unsigned: MUL and DIV, and no sign extension; a DIV clears AH, since it
+      // divides all of AX.
       {"A? B? *", {"! MOV   AL, A?", "! MUL   AL, B?"}, {"^AL?"}, Acc::kBusy},
-      {"A? B? /", {"! MOV   AL, A?", "! DIV   AL, B?"}, {"^AL?"}, Acc::kBusy},
-      {"A? B? \\", {"! MOV   AL, A?", "! DIV   AL, B?"}, {"^AL?"}, Acc::kBusy},
+      {"A? B? /", {"! MOV   AL, A?", "! MOV   AH, 0", "! DIV   AL, B?"}, {"^AL?"}, Acc::kBusy},
+      {"A? B? \\", {"! MOV   AL, A?", "! MOV   AH, 0", "! DIV   AL, B?"}, {"^AL?"}, Acc::kBusy},
       {"A? B? XOR", {"! MOV   AL, A?", "! XOR   AL, B?"}, {"^AL?"}, Acc::kBusy},
   };
   for (const WalkCase& c : kCases)
@@ -111,7 +112,10 @@ TEST_F(BinaryOp, PopsBothSavedValuesRightOneFirst) {
   };
   const Case kCases[] = {
       {{"PUSH EX%", "PUSH EX%"}, "! SUB ", {"! POP   BX", "! POP   AX", "! SUB   AX, BX"}, "^AX%"},
-      {{"PUSH AX?", "PUSH AX?"}, "! IDIV", {"! POP   BX", "! POP   AX", "! DIV   AL, BL"}, "^AL?"},
+      {{"PUSH AX?", "PUSH AX?"},
+       "! IDIV",
+       {"! POP   BX", "! POP   AX", "! MOV   AH, 0", "! DIV   AL, BL"},
+       "^AL?"},
       {{"A&", "PUSH EAX&"},
        "! IMUL",
        {"! POP   EBX", "! MOV   EAX, A&", "! IMUL  EAX, EBX"},
