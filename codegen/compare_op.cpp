@@ -32,8 +32,8 @@ void EmitCompareOp(GeneratorContext& ctx, std::string_view SetText) {
     source = LoadTwoOperands(ctx, t, L, R);
   }
 
-  // The CMP line names the accumulator by its stack name: "AX" also for bytes.
-  EmitLine(ctx, "! CMP   ", Typed(types.StackRegA, t), ", ", source);
+  // The CMP line names the accumulator as the loads do: a byte compare is of AL alone.
+  EmitLine(ctx, "! CMP   ", Typed(types.RegA, t), ", ", source);
   EmitLine(ctx, SetText, " AL");
   if (t == kInteger) EmitLine(ctx, "! MOV   AH, 0");
   if (t == kLong) EmitLine(ctx, "! MOVZX EAX, AL");

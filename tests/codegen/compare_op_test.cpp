@@ -21,7 +21,7 @@ TEST_F(CompareOp, ComparesSetsAndWidensByType) {
        {"^AX%"},
        Acc::kBusy},
       // Bytes: the CMP line names AX although the load names AL; no widening.
-      {"A? B? =", {"! MOV   AL, A?", "! CMP   AX, B?", "! SETE  AL"}, {"^AL?"}, Acc::kBusy},
+      {"A? B? =", {"! MOV   AL, A?", "! CMP   AL, B?", "! SETE  AL"}, {"^AL?"}, Acc::kBusy},
       {"A& B& <>",
        {"! MOV   EAX, A&", "! CMP   EAX, B&", "! SETNE AL", "! MOVZX EAX, AL"},
        {"^EAX&"},
@@ -62,7 +62,7 @@ TEST_F(CompareOp, TakesTheLeftValueFromWhereverItIs) {
        Acc::kBusy},
       {"A? B? + C? D? + =",
        {"! MOV   AL, A?", "! ADD   AL, B?", "! PUSH  AX", "! MOV   AL, C?", "! ADD   AL, D?",
-        "! MOV   BL, AL", "! POP   AX", "! CMP   AX, BL", "! SETE  AL"},
+        "! MOV   BL, AL", "! POP   AX", "! CMP   AL, BL", "! SETE  AL"},
        {"^AL?"},
        Acc::kBusy},
       // Free, with the left-hand value saved (SIN generates nothing).
