@@ -1,4 +1,4 @@
-// The power template "^": the exponent and the base go on the machine stack, the
+// The power template "^": the base and the exponent go on the machine stack, the
 // power routine of the type is called, and its text is appended after the expression.
 #include "codegen/templates.hpp"
 
@@ -31,18 +31,21 @@ void EmitPowerOp(GeneratorContext& ctx) {
   const std::string_view R = PopOperand(state);
   const std::string_view L = PopOperand(state);
 
-  // The right-hand operand goes on the machine stack before the left-hand one, unless
-  // one of them is already there (its StackedMarker).
+  // The base (the left-hand operand) lies below the exponent on the machine stack, so the
+  // routine finds the exponent pushed last. An operand already there (its StackedMarker)
+  // gets no line.
   if (state.AccBusy && state.PendingOperand) {
-    if (R != marker) EmitLine(ctx, "! PUSH  ", R);
+    // The accumulator holds the base; R arrived while it was busy.
     EmitLine(ctx, "! PUSH  ", stackRegA);
+    if (R != marker) EmitLine(ctx, "! PUSH  ", R);
     state.PendingOperand = false;
   } else if (state.AccBusy) {
+    // The accumulator holds the exponent.
+    if (L != marker) EmitLine(ctx, "! PUSH  ", L);
     EmitLine(ctx, "! PUSH  ", stackRegA);
-    if (L != marker) EmitLine(ctx, "! PUSH  ", L);
   } else {
-    if (R != marker) EmitLine(ctx, "! PUSH  ", R);
     if (L != marker) EmitLine(ctx, "! PUSH  ", L);
+    if (R != marker) EmitLine(ctx, "! PUSH  ", R);
     MarkAccumulatorLoaded(state, R);
   }
 

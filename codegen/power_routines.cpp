@@ -1,6 +1,7 @@
 // The texts of the three power routines, one row per line in their order. They are
 // the program's output format: a five-character mnemonic field ("! MOV  "), labels
-// without "! ", and two-operand MUL lines, exactly as the generated code carries them.
+// without "! ", and operands without a blank after the comma, exactly as the generated
+// code carries them.
 #include "codegen/power_routines.hpp"
 
 #include <array>
@@ -12,23 +13,103 @@ namespace exprasm {
 
 namespace {
 
+// Each routine computes the power by squaring: the base in BX is squared once a pass and
+// multiplied into the accumulator for every one bit of the exponent in CX, so a large
+// exponent takes a pass a bit. A negative exponent gives the truncated power: 1 and -1 keep
+// theirs, every other base gives 0. A byte exponent is unsigned: CH is cleared, and the
+// high bytes of BX and AX, which no byte result reads, may hold anything. The leading jump
+// takes the code of the expression, which runs into the text, past the routine.
+// clang-format off
 constexpr std::string_view kByteRoutine[] = {
-    "ByteExp:",        "! PUSH BP",   "! MOV  BP,SP", "! MOV  CX,[BP + 6]", "! MOV  AX,[BP + 8]",
-    "! MOV  AH,0",     "! MOV  CH,0", "! DEC  CX",    "ByteExp1:",          "! MUL  AL,AL",
-    "! LOOP ByteExp1", "! POP  BP",   "! RETF 4",
+    "! JMP  ByteExpEnd",
+    "ByteExp:",
+    "! PUSH BP",
+    "! MOV  BP,SP",
+    "! MOV  CX,[BP + 6]",
+    "! MOV  BX,[BP + 8]",
+    "! MOV  CH,0",
+    "! MOV  AX,1",
+    "ByteExp1:",
+    "! OR   CX,CX",
+    "! JZ   ByteExp3",
+    "! SHR  CX,1",
+    "! JNC  ByteExp2",
+    "! IMUL AX,BX",
+    "ByteExp2:",
+    "! IMUL BX,BX",
+    "! JMP  ByteExp1",
+    "ByteExp3:",
+    "! POP  BP",
+    "! RETF 4",
+    "ByteExpEnd:",
 };
 
 constexpr std::string_view kIntegerRoutine[] = {
-    "IntegerExp:",        "! PUSH BP", "! MOV  BP,SP", "! MOV  CX,[BP + 6]",
-    "! MOV  AX,[BP + 8]", "! DEC  CX", "IntegerExp1:", "! MUL  AX,AX",
-    "! LOOP IntegerExp1", "! POP  BP", "! RETF 4",
+    "! JMP  IntegerExpEnd",
+    "IntegerExp:",
+    "! PUSH BP",
+    "! MOV  BP,SP",
+    "! MOV  CX,[BP + 6]",
+    "! MOV  BX,[BP + 8]",
+    "! MOV  AX,1",
+    "! OR   CX,CX",
+    "! JNS  IntegerExp1",
+    "! NEG  CX",
+    "! CMP  BX,1",
+    "! JE   IntegerExp1",
+    "! CMP  BX,-1",
+    "! JE   IntegerExp1",
+    "! XOR  AX,AX",
+    "! JMP  IntegerExp3",
+    "IntegerExp1:",
+    "! OR   CX,CX",
+    "! JZ   IntegerExp3",
+    "! SHR  CX,1",
+    "! JNC  IntegerExp2",
+    "! IMUL AX,BX",
+    "IntegerExp2:",
+    "! IMUL BX,BX",
+    "! JMP  IntegerExp1",
+    "IntegerExp3:",
+    "! POP  BP",
+    "! RETF 4",
+    "IntegerExpEnd:",
 };
 
+// The integer routine in 32 bits. Behind the saved EBP and the far return address the
+// arguments start at [EBP + 8].
 constexpr std::string_view kLongRoutine[] = {
-    "LongExp:",   "! PUSH EBP", "! MOV  EBP,ESP", "! MOV  ECX,[EBP + 6]", "! MOV  EAX,[EBP + 10]",
-    "! DEC  ECX", "LongExp1:",  "! MUL  EAX,EAX", "! LOOP LongExp1",      "! POP  EBP",
+    "! JMP  LongExpEnd",
+    "LongExp:",
+    "! PUSH EBP",
+    "! MOV  EBP,ESP",
+    "! MOV  ECX,[EBP + 8]",
+    "! MOV  EBX,[EBP + 12]",
+    "! MOV  EAX,1",
+    "! OR   ECX,ECX",
+    "! JNS  LongExp1",
+    "! NEG  ECX",
+    "! CMP  EBX,1",
+    "! JE   LongExp1",
+    "! CMP  EBX,-1",
+    "! JE   LongExp1",
+    "! XOR  EAX,EAX",
+    "! JMP  LongExp3",
+    "LongExp1:",
+    "! OR   ECX,ECX",
+    "! JZ   LongExp3",
+    "! SHR  ECX,1",
+    "! JNC  LongExp2",
+    "! IMUL EAX,EBX",
+    "LongExp2:",
+    "! IMUL EBX,EBX",
+    "! JMP  LongExp1",
+    "LongExp3:",
+    "! POP  EBP",
     "! RETF 8",
+    "LongExpEnd:",
 };
+// clang-format on
 
 // A routine's lines joined as the generated text carries them, CR LF before each, at
 // compile time: appended in one piece, not a line at a time. Callgrind over 20 000

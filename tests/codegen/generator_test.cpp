@@ -120,7 +120,7 @@ TEST_F(GenerationDriver, StartsEveryGenerationFromAnEmptyStackAndAFreeAccumulato
 
 TEST_F(GenerationDriver, AppendsThePowerRoutineOnlyToTheExpressionThatUsesIt) {
   Generate("A% B% ^ C% ^");
-  EXPECT_EQ(LinesOf(output_), With({"! PUSH  B%", "! PUSH  A%", "! CALL  IntegerExp", "! PUSH  AX",
+  EXPECT_EQ(LinesOf(output_), With({"! PUSH  A%", "! PUSH  B%", "! CALL  IntegerExp", "! PUSH  AX",
                                     "! PUSH  C%", "! CALL  IntegerExp"},
                                    kIntegerRoutine));
   Generate("A% B% +");

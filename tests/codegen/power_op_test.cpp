@@ -1,4 +1,4 @@
-// The power template: both operands go on the machine stack (right-hand first), the
+// The power template: both operands go on the machine stack (the base below the exponent), the
 // routine of the type is called, and its text follows the expression once.
 #include <gtest/gtest.h>
 
@@ -13,15 +13,15 @@ using PowerOp = GeneratorTest;
 TEST_F(PowerOp, PushesBothOperandsCallsTheRoutineAndAppendsItsText) {
   const WalkCase kCases[] = {
       {"A% B% ^",
-       With({"! PUSH  B%", "! PUSH  A%", "! CALL  IntegerExp"}, kIntegerRoutine),
+       With({"! PUSH  A%", "! PUSH  B%", "! CALL  IntegerExp"}, kIntegerRoutine),
        {"^AX%"},
        Acc::kBusy},
       {"A? B? ^",
-       With({"! PUSH  B?", "! PUSH  A?", "! CALL  ByteExp"}, kByteRoutine),
+       With({"! PUSH  A?", "! PUSH  B?", "! CALL  ByteExp"}, kByteRoutine),
        {"^AL?"},
        Acc::kBusy},
       {"A& B& ^",
-       With({"! PUSH  B&", "! PUSH  A&", "! CALL  LongExp"}, kLongRoutine),
+       With({"! PUSH  A&", "! PUSH  B&", "! CALL  LongExp"}, kLongRoutine),
        {"^EAX&"},
        Acc::kBusy},
       // The driver saves the sum in front of "^" (arity 1): the base is already pushed.
@@ -32,35 +32,35 @@ TEST_F(PowerOp, PushesBothOperandsCallsTheRoutineAndAppendsItsText) {
        Acc::kBusy},
       // The accumulator holds the exponent; the base is the variable C%.
       {"C% A% B% + ^",
-       With({"! MOV   AX, A%", "! ADD   AX, B%", "! PUSH  AX", "! PUSH  C%", "! CALL  IntegerExp"},
+       With({"! MOV   AX, A%", "! ADD   AX, B%", "! PUSH  C%", "! PUSH  AX", "! CALL  IntegerExp"},
             kIntegerRoutine),
        {"^AX%"},
        Acc::kBusy},
       // The accumulator holds the base and C& is pending after a refused subtraction;
       // with the accumulator busy its type stands for both operands.
       {"A% B% + C& - ^",
-       With({"! MOV   AX, A%", "! ADD   AX, B%", "! PUSH  C&", "! PUSH  AX", "! CALL  IntegerExp"},
+       With({"! MOV   AX, A%", "! ADD   AX, B%", "! PUSH  AX", "! PUSH  C&", "! CALL  IntegerExp"},
             kIntegerRoutine),
        {"^AX%"},
        Acc::kBusy,
        {kTypeMismatch}},
       // Busy: the base's own type character is not consulted either.
       {"C& A% B% + ^",
-       With({"! MOV   AX, A%", "! ADD   AX, B%", "! PUSH  AX", "! PUSH  C&", "! CALL  IntegerExp"},
+       With({"! MOV   AX, A%", "! ADD   AX, B%", "! PUSH  C&", "! PUSH  AX", "! CALL  IntegerExp"},
             kIntegerRoutine),
        {"^AX%"},
        Acc::kBusy},
       // Two powers of one type: two calls, one routine.
       {"A% B% ^ C% ^",
-       With({"! PUSH  B%", "! PUSH  A%", "! CALL  IntegerExp", "! PUSH  AX", "! PUSH  C%",
+       With({"! PUSH  A%", "! PUSH  B%", "! CALL  IntegerExp", "! PUSH  AX", "! PUSH  C%",
              "! CALL  IntegerExp"},
             kIntegerRoutine),
        {"^AX%"},
        Acc::kBusy},
       // Powers of two types: the routine of the last one only.
       {"A% B% ^ C& D& ^",
-       With({"! PUSH  B%", "! PUSH  A%", "! CALL  IntegerExp", "! PUSH  AX", "! PUSH  D&",
-             "! PUSH  C&", "! CALL  LongExp"},
+       With({"! PUSH  A%", "! PUSH  B%", "! CALL  IntegerExp", "! PUSH  AX", "! PUSH  C&",
+             "! PUSH  D&", "! CALL  LongExp"},
             kLongRoutine),
        {"PUSH EX%", "^EAX&"},
        Acc::kBusy},
@@ -75,17 +75,17 @@ TEST_F(PowerOp, RefusesMixedTypesAndStringsWithAMessageLine) {
       {"A$ B$ ^", {"'Must be a Numeric Varable !"}, {"A$", "B$"}, Acc::kFree},
       // A refused power leaves the routine of an earlier one in place.
       {"A% B% ^ C$ D$ ^",
-       With({"! PUSH  B%", "! PUSH  A%", "! CALL  IntegerExp", "! PUSH  AX",
+       With({"! PUSH  A%", "! PUSH  B%", "! CALL  IntegerExp", "! PUSH  AX",
              "'Must be a Numeric Varable !"},
             kIntegerRoutine),
        {"PUSH EX%", "C$", "D$"},
        Acc::kFree},
       // Untyped: the operands by their own texts, an empty call, and no routine.
-      {"A B ^", {kUntypedComment, "! PUSH  B", "! PUSH  A", "! CALL  "}, {"^B"}, Acc::kBusy},
+      {"A B ^", {kUntypedComment, "! PUSH  A", "! PUSH  B", "! CALL  "}, {"^B"}, Acc::kBusy},
       // An untyped last power clears the type of an earlier one: no routine at all.
       {"A% B% ^ C D ^",
-       {"! PUSH  B%", "! PUSH  A%", "! CALL  IntegerExp", "! PUSH  AX", kUntypedComment,
-        "! PUSH  D", "! PUSH  C", "! CALL  "},
+       {"! PUSH  A%", "! PUSH  B%", "! CALL  IntegerExp", "! PUSH  AX", kUntypedComment,
+        "! PUSH  C", "! PUSH  D", "! CALL  "},
        {"PUSH EX%", "^D"},
        Acc::kBusy},
   };

@@ -35,9 +35,14 @@ TEST_F(PowerRoutines, AppendsTheRoutineOfTheType) {
 TEST_F(PowerRoutines, FollowsTheLastLineOfTheExpression) {
   Generate("A% B% ^");
   EXPECT_EQ(output_,
-            "\r\n! PUSH  B%\r\n! PUSH  A%\r\n! CALL  IntegerExp\r\nIntegerExp:\r\n! PUSH BP"
-            "\r\n! MOV  BP,SP\r\n! MOV  CX,[BP + 6]\r\n! MOV  AX,[BP + 8]\r\n! DEC  CX"
-            "\r\nIntegerExp1:\r\n! MUL  AX,AX\r\n! LOOP IntegerExp1\r\n! POP  BP\r\n! RETF 4");
+            "\r\n! PUSH  A%\r\n! PUSH  B%\r\n! CALL  IntegerExp\r\n! JMP  IntegerExpEnd"
+            "\r\nIntegerExp:\r\n! PUSH BP\r\n! MOV  BP,SP\r\n! MOV  CX,[BP + 6]"
+            "\r\n! MOV  BX,[BP + 8]\r\n! MOV  AX,1\r\n! OR   CX,CX\r\n! JNS  IntegerExp1"
+            "\r\n! NEG  CX\r\n! CMP  BX,1\r\n! JE   IntegerExp1\r\n! CMP  BX,-1"
+            "\r\n! JE   IntegerExp1\r\n! XOR  AX,AX\r\n! JMP  IntegerExp3\r\nIntegerExp1:"
+            "\r\n! OR   CX,CX\r\n! JZ   IntegerExp3\r\n! SHR  CX,1\r\n! JNC  IntegerExp2"
+            "\r\n! IMUL AX,BX\r\nIntegerExp2:\r\n! IMUL BX,BX\r\n! JMP  IntegerExp1"
+            "\r\nIntegerExp3:\r\n! POP  BP\r\n! RETF 4\r\nIntegerExpEnd:");
 }
 
 }  // namespace

@@ -251,7 +251,7 @@ TEST_F(ExpressionCompiler, HandsALongTextToItsDrainAsItIsGenerated) {
   const std::string whole = state_.OutputText;
   ASSERT_GT(whole.size(), 3 * kDrainBytes);
   ASSERT_TRUE(whole.starts_with(kRpnErrorLine));
-  ASSERT_TRUE(whole.ends_with("! RETF 4"));
+  ASSERT_TRUE(whole.ends_with("IntegerExpEnd:"));
 
   CompilerState drained;
   PieceDrain drain;
