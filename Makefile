@@ -5,7 +5,7 @@
 #   make run      builds and starts build/exprasm                     (build)
 #   make install  the program and its man page under PREFIX           (build)
 #   make test     the tests, all at once, each part logging to build/logs:
-#                 the unit and end-to-end tests (build/), the same tests built with
+#                 the unit and end-to-end tests (build/test), the same tests built with
 #                 AddressSanitizer and UBSan (build/asan), the tests of the byte scans
 #                 built without vector instructions (build/portable), the fuzzers for 20 s
 #                 together (build/fuzz), make lint, and the Debian package (build/package)
@@ -18,12 +18,15 @@
 #                                                                     (package)
 #   make deps     every package of every group
 #
-# Warnings are errors in the builds of make test, fuzz and lint (EXPRASM_WERROR), not in a
-# user's build.
+# build/ itself is the program's tree: make build, run and install configure it for the
+# program alone, whatever an earlier configure left in its cache, so they never build a test.
+# Every other target has a tree of its own under it. Warnings are errors in the builds of
+# make test, fuzz and lint (EXPRASM_WERROR), not in a user's build.
 
 BUILD_DIR   ?= build
 PREFIX      ?= /usr/local
 CMAKE_FLAGS ?=
+TEST_DIR    ?= $(BUILD_DIR)/test
 ASAN_DIR    ?= $(BUILD_DIR)/asan
 FUZZ_DIR    ?= $(BUILD_DIR)/fuzz
 BENCH_DIR   ?= $(BUILD_DIR)/bench
@@ -46,6 +49,9 @@ SOURCES = $(shell git ls-files -- '*.cpp' '*.hpp' 2>/dev/null || \
 # The parts of make test run with NO_DEPS=1: make test installs their packages once, before.
 INSTALL_DEPS = $(if $(NO_DEPS),@true,@scripts/install-deps)
 WERROR = -DEXPRASM_WERROR=ON
+# The program's tree has every option off, also where an older make test turned some on.
+PROGRAM_ONLY = -DEXPRASM_TESTS=OFF -DEXPRASM_WERROR=OFF -DEXPRASM_SANITIZE=OFF \
+  -DEXPRASM_FUZZ=OFF -DEXPRASM_BENCH=OFF
 
 .PHONY: all deps configure build run install test unit-test asan-test portable-test fuzz-build fuzz \
         fuzz-test bench lint tidy format-check man-check package deb package-test clean
@@ -56,30 +62,34 @@ deps:
 	$(INSTALL_DEPS) all
 
 configure:
-	$(INSTALL_DEPS) build
-	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(CMAKE_FLAGS) >/dev/null
+	$(INSTALL_DEPS) build $(BUILD_OUTPUT)
+	@cmake -S . -B $(BUILD_DIR) -G Ninja $(PROGRAM_ONLY) -DCMAKE_INSTALL_PREFIX=$(PREFIX) \
+	  $(CMAKE_FLAGS) >/dev/null
 
 build: configure
-	@cmake --build $(BUILD_DIR)
+	@cmake --build $(BUILD_DIR) $(BUILD_OUTPUT)
 
+# Standard output is the program's (make run < exprs.txt > out.asm): what the install and the
+# build say goes to standard error, and the program takes the place of the recipe's shell, so
+# that its status is what make sees.
+run: BUILD_OUTPUT = >&2
 run: build
-	@$(BUILD_DIR)/exprasm
+	@exec $(BUILD_DIR)/exprasm
 
 install: build
 	@cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
 test:
-	$(INSTALL_DEPS) test fuzz lint
+	$(INSTALL_DEPS) test fuzz lint package
 	@MAKE="$(MAKE) --no-print-directory NO_DEPS=1 JOBS=$(JOBS)" scripts/run-parts $(LOG_DIR) \
 	  unit-test asan-test portable-test fuzz-test lint package-test
 
-# The unit and end-to-end tests, in the build directory of make build.
+# The unit and end-to-end tests, and the table of scripts/install-deps's plans.
 unit-test:
 	$(INSTALL_DEPS) test
-	@cmake -S . -B $(BUILD_DIR) -G Ninja -DEXPRASM_TESTS=ON $(WERROR) \
-	  -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(CMAKE_FLAGS) >/dev/null
-	@cmake --build $(BUILD_DIR) -j $(PART_JOBS)
-	@ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+	@cmake -S . -B $(TEST_DIR) -G Ninja -DEXPRASM_TESTS=ON $(WERROR) $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(TEST_DIR) -j $(PART_JOBS)
+	@ctest --test-dir $(TEST_DIR) --output-on-failure -j $(JOBS)
 
 # The whole suite again with AddressSanitizer and UBSan; any report fails the test.
 asan-test:
@@ -174,8 +184,9 @@ deb:
 	@cd $(PACKAGE_DIR) && cpack -G DEB >cpack.log 2>&1 || { cat cpack.log; exit 1; }
 	@echo "package: $$(ls $(PACKAGE_DIR)/exprasm_*.deb)"
 
-# The package holds the program and the compressed man page, names the libraries it needs,
-# and its program runs from the unpacked tree.
+# The package holds the program, the compressed man page and changelog and the copyright
+# file with LICENSE's text, names the libraries it needs, has no error or warning of
+# lintian's, and its program runs from the unpacked tree.
 package-test: deb
 	@tests/package/check-package $(PACKAGE_DIR)/exprasm_*.deb
 
