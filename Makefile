@@ -71,7 +71,8 @@ build: configure
 
 # Standard output is the program's (make run < exprs.txt > out.asm): what the install and the
 # build say goes to standard error, and the program takes the place of the recipe's shell, so
-# that its status is what make sees.
+# that its status is what make sees. (A status other than 0 make reports as it reports any
+# failed recipe, with a line and status 2: no makefile can change that.)
 run: BUILD_OUTPUT = >&2
 run: build
 	@exec $(BUILD_DIR)/exprasm
