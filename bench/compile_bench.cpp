@@ -12,15 +12,13 @@ namespace exprasm::bench {
 namespace {
 
 void CompileLine(benchmark::State& state, const std::string& line) {
-  CompilerTables tables;
-  LoadCompilerTables(tables);
   CompilerState compiler;
   while (state.KeepRunning()) {
-    CompileExpression(tables, line, compiler);
+    CompileExpression(line, compiler);
     benchmark::DoNotOptimize(compiler.OutputText.data());
   }
   state.SetItemsProcessed(state.iterations());
-  state.SetLabel(std::to_string(compiler.Tokens.Count) + " tokens, " +
+  state.SetLabel(std::to_string(compiler.Tokens.Count()) + " tokens, " +
                  std::to_string(compiler.OutputText.size()) + " bytes out");
 }
 
@@ -46,12 +44,10 @@ void BM_CompileGeneratedLines(benchmark::State& state) {
   std::vector<std::string> lines(4096);
   for (std::string& line : lines)
     generator.Next(line);
-  CompilerTables tables;
-  LoadCompilerTables(tables);
   CompilerState compiler;
   std::size_t next = 0;
   while (state.KeepRunning()) {
-    CompileExpression(tables, lines[next], compiler);
+    CompileExpression(lines[next], compiler);
     benchmark::DoNotOptimize(compiler.OutputText.data());
     next = (next + 1) % lines.size();
   }

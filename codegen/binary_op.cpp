@@ -8,10 +8,9 @@ namespace exprasm {
 
 namespace {
 
-// Bytes are unsigned: their multiplication and division use MUL and DIV. Padded, like the
-// texts they replace.
-constexpr PaddedText kByteMultiply = "! MUL ";
-constexpr PaddedText kByteDivide = "! DIV ";
+// Bytes are unsigned: their multiplication and division use MUL and DIV.
+constexpr std::string_view kByteMultiply = "! MUL ";
+constexpr std::string_view kByteDivide = "! DIV ";
 
 std::string_view ByteForm(std::string_view op) {
   if (op == "! IMUL") return kByteMultiply;
@@ -23,7 +22,6 @@ std::string_view ByteForm(std::string_view op) {
 
 void EmitBinaryOp(GeneratorContext& ctx, std::string_view op) {
   GeneratorState& state = ctx.State;
-  const TypedTables& types = ctx.Types;
 
   const int tR = EntryType(state, 0);
   const int tL = EntryType(state, 1);
@@ -44,9 +42,9 @@ void EmitBinaryOp(GeneratorContext& ctx, std::string_view op) {
   // A division of type 0 emits the empty sign-extension entry: an empty line. A byte DIV
   // divides all of AX, whose high byte nothing has cleared (a byte MUL leaves the high
   // byte of its product there): the dividend is AL alone.
-  if (op == "! IDIV") EmitLine(ctx, Typed(types.SignExtendOp, t));
+  if (op == "! IDIV") EmitLine(ctx, SignExtendOp(t));
   if (op == kByteDivide) EmitLine(ctx, "! MOV   AH, 0");
-  EmitLine(ctx, op, "  ", Typed(types.RegA, t), ", ", source);
+  EmitLine(ctx, op, "  ", RegA(t), ", ", source);
   PushAccMarker(state, t);
 }
 

@@ -7,7 +7,6 @@ namespace exprasm {
 
 void EmitCompareOp(GeneratorContext& ctx, std::string_view SetText) {
   GeneratorState& state = ctx.State;
-  const TypedTables& types = ctx.Types;
 
   // Both types come from the entries, whatever the accumulator holds.
   const int tR = EntryType(state, 0);
@@ -24,8 +23,7 @@ void EmitCompareOp(GeneratorContext& ctx, std::string_view SetText) {
   const std::string_view L = PopOperand(state);
 
   std::string_view source;
-  if (state.AccBusy && !state.PendingOperand && SetText == "! SETE " &&
-      L != Typed(types.PushPattern, t)) {
+  if (state.AccBusy && !state.PendingOperand && SetText == "! SETE " && L != PushPattern(t)) {
     // Equality does not depend on the order: compare the accumulator with L in place.
     source = L;
   } else {
@@ -33,7 +31,7 @@ void EmitCompareOp(GeneratorContext& ctx, std::string_view SetText) {
   }
 
   // The CMP line names the accumulator as the loads do: a byte compare is of AL alone.
-  EmitLine(ctx, "! CMP   ", Typed(types.RegA, t), ", ", source);
+  EmitLine(ctx, "! CMP   ", RegA(t), ", ", source);
   EmitLine(ctx, SetText, " AL");
   if (t == kInteger) EmitLine(ctx, "! MOV   AH, 0");
   if (t == kLong) EmitLine(ctx, "! MOVZX EAX, AL");

@@ -1,13 +1,9 @@
 // Which template each operator item runs, and with which argument: the generator's side
-// of the operator table. The shell joins it with the rows of the operator table, where
-// both are seen, and checks that every item here names a row.
+// of the operator table.
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <string_view>
-
-#include "codegen/line_piece.hpp"
 
 namespace exprasm {
 
@@ -16,7 +12,7 @@ enum class Template : std::uint8_t { kBinary, kUnary, kPower, kCompare, kAbs };
 struct DispatchRow {
   std::string_view Item;
   Template Kind;
-  PaddedText Argument;  // the mnemonic part of the template's main line
+  std::string_view Argument;  // the mnemonic part of the template's main line
 };
 
 // Searched in this order; the first equal row wins. The arguments are six characters
@@ -41,19 +37,5 @@ inline constexpr DispatchRow kDispatchTable[] = {
     {"ABS", Template::kAbs,     ""},
 };
 // clang-format on
-
-// What the generator knows of one row of the operator table.
-struct OperatorCode {
-  std::int8_t OpArity = 0;                // the walk tells 2 apart from the rest
-  const DispatchRow* Dispatch = nullptr;  // the row's template; none for most rows
-};
-
-// The generator's view of the operator table, by row.
-struct OperatorCodes {
-  // Entry r for row r; entry 0, for an operand, has OpArity 0 and no template.
-  std::span<const OperatorCode> ByRow;
-  // The row of the empty text, which the walk reads as the item after the last one.
-  int EmptyTextRow = 0;
-};
 
 }  // namespace exprasm

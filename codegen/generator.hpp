@@ -2,29 +2,23 @@
 // of the accumulator, and writes the assembly text through EmitLine.
 #pragma once
 
-#include <cstddef>
 #include <span>
 #include <string_view>
 
 #include "codegen/generator_context.hpp"
-#include "codegen/text_piece.hpp"
+#include "frontend/text_piece.hpp"
 
 namespace exprasm {
 
 // Generates the code of `RpnItems`, whose operands are pieces of `ExprText`, into
 // ctx.OutputText (appending; every line is CR LF followed by the line). A message that
 // belongs on the screen (the type mismatch of the arithmetic template) goes to
-// ctx.ScreenMessages; every message also goes to ctx.Messages.
+// ctx.ScreenMessages; every message also goes to ctx.Messages. With ctx.Drain, OutputText
+// is handed to it whenever kDrainBytes have gathered, and the rest stays there.
 void GenerateCode(GeneratorContext& ctx, std::string_view ExprText,
                   std::span<const TextPiece> RpnItems);
 
-// The same for an ExprText that is followed by at least kPaddedBytes bytes that can be read,
-// `padded` holding both: the generation reads the operands from there, where the form
-// above first copies ExprText.
-void GenerateCodeFromPadded(GeneratorContext& ctx, std::string_view padded,
-                            std::size_t ExprTextSize, std::span<const TextPiece> RpnItems);
-
 // Runs the template of one operator item; then a failed conversion sets ExprError.
-void DispatchOperator(GeneratorContext& ctx, const OperatorCode& item);
+void DispatchOperator(GeneratorContext& ctx, TextPiece item);
 
 }  // namespace exprasm

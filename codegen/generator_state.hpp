@@ -4,10 +4,9 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <string_view>
+#include <vector>
 
-#include "codegen/stack.hpp"
 #include "codegen/type_model.hpp"
 
 namespace exprasm {
@@ -18,8 +17,10 @@ namespace exprasm {
 // outlive its state: a template that refuses its operands leaves it set, a save then frees
 // the accumulator, and the next load makes it pending again without an operand of its own.
 struct GeneratorState {
-  // Entries are views: operand items (pieces of ExprText) and the fixed marker texts.
-  Stack<std::string_view> OperandStack;  // the count is OperandCount
+  // OperandStack[0] is the bottom; its size is the OperandCount. Entries are views:
+  // operand items (pieces of ExprText) and the fixed marker texts. Clearing it keeps its
+  // storage, so that a compile allocates nothing once an earlier one grew it.
+  std::vector<std::string_view> OperandStack;
   bool AccBusy = false;
   bool PendingOperand = false;
   int AccType = kUntyped;
@@ -27,9 +28,6 @@ struct GeneratorState {
   // operand (the empty text).
   std::optional<char> AccTypeChar;
   int PowerType = 0;
-  // ExprText as GenerateCode reads its operands: a copy with kPaddedBytes bytes behind it,
-  // so that every operand can be copied as a padded piece.
-  std::string PaddedExprText;
   // Lives for the whole run: the labels of ABS are numbered 1, 2, 3 ... across all
   // expressions. Wide enough never to wrap.
   std::int64_t AbsLabelCount = 0;

@@ -15,61 +15,28 @@ namespace exprasm {
 // Puts `text` on top of OperandStack; it must outlive the generation (a piece of
 // ExprText or a fixed text).
 inline void PushOperand(GeneratorState& state, std::string_view text) {
-  state.OperandStack.Push(text);
+  state.OperandStack.push_back(text);
 }
 
 // Removes the top entry and returns it; the empty text when the stack is empty.
 inline std::string_view PopOperand(GeneratorState& state) {
-  if (state.OperandStack.Empty()) return {};
-  return state.OperandStack.Pop();
+  if (state.OperandStack.empty()) return {};
+  const std::string_view top = state.OperandStack.back();
+  state.OperandStack.pop_back();
+  return top;
 }
 
 // The TypeIndex of the entry `depth` below the top (0 = top). An entry below the bottom
 // of the stack reads as untyped.
-inline int EntryType(const GeneratorState& state, int depth) {
-  if (depth >= state.OperandStack.Count()) return kUntyped;
-  return TypeIndexOf(state.OperandStack.Peek(depth));
+inline int EntryType(const GeneratorState& state, std::size_t depth) {
+  const std::vector<std::string_view>& stack = state.OperandStack;
+  if (depth >= stack.size()) return kUntyped;
+  return TypeIndexOf(stack[stack.size() - 1 - depth]);
 }
-
-namespace operand_stack_detail {
-
-// Every AccMarker there can be, so that a marker is a fixed text like the operands' pieces:
-// "^" + RegA(t) + the type character, for t 0..3 and each byte, or no character after a
-// load from a missing operand. At most five bytes each.
-struct AccMarkerTexts {
-  static constexpr std::size_t kNoChar = 256;
-  // Padded, like every text the generator joins its lines from.
-  std::array<std::array<PaddedText, kNoChar + 1>, 4> ByType{};
-
-  constexpr AccMarkerTexts() {
-    for (std::size_t t = 0; t < ByType.size(); ++t) {
-      for (std::size_t c = 0; c <= kNoChar; ++c) {
-        std::array<char, kPaddedBytes> text{};
-        std::size_t length = 0;
-        text[length++] = '^';
-        for (char r : kTypedTables.RegA[t].View())
-          text[length++] = r;
-        if (c != kNoChar) text[length++] = static_cast<char>(c);
-        ByType[t][c] = PaddedText::Of({text.data(), length});
-      }
-    }
-  }
-};
-
-inline constinit const AccMarkerTexts kAccMarkers;
-
-}  // namespace operand_stack_detail
 
 // The AccMarker "^" + RegA(t) + AccTypeChar: the value is in the accumulator. A fixed
-// text, like the operands' pieces. Inline: a call for every template's result was 32
-// instructions a line (callgrind, 20 000 generated batch lines).
-inline std::string_view AccMarker(int t, std::optional<char> AccTypeChar) {
-  using operand_stack_detail::AccMarkerTexts;
-  const std::size_t c =
-      AccTypeChar ? static_cast<unsigned char>(*AccTypeChar) : AccMarkerTexts::kNoChar;
-  const std::size_t type = static_cast<std::size_t>(t >= kUntyped && t <= kLong ? t : kUntyped);
-  return operand_stack_detail::kAccMarkers.ByType[type][c].View();
-}
+// text, like the operands' pieces, so that the stack's views stay valid.
+std::string_view AccMarker(int t, std::optional<char> AccTypeChar);
 
 // Pushes the AccMarker of the accumulator's value of type t: the result is there.
 inline void PushAccMarker(GeneratorState& state, int t) {
@@ -86,30 +53,12 @@ void MarkAccumulatorLoaded(GeneratorState& state, std::string_view right);
 // then nothing was popped.
 bool LoadSingleOperand(GeneratorContext& ctx, int& t);
 
-namespace operand_stack_detail {
-// The rest of LoadTwoOperands, for an accumulator that does not hold the left value.
-std::string_view BringLeftOperand(GeneratorContext& ctx, int t, std::string_view left,
-                                  std::string_view right);
-}  // namespace operand_stack_detail
-
 // The common load of the two-operand templates, after the operands `left` and `right` of
 // type t were popped: brings the left value into the accumulator (pending: it is there
 // already; busy: the accumulator holds the right value, which moves to the second
 // register; free: from a named operand or the machine stack) and gives the text that names
 // the right value in the operation line.
-//
-// The pending case, in every step of a chain the most frequent, is inline: its call was 61
-// instructions a line (callgrind, 20 000 generated batch lines, with the test of a power
-// routine before its call).
-inline std::string_view LoadTwoOperands(GeneratorContext& ctx, int t, std::string_view left,
-                                        std::string_view right) {
-  GeneratorState& state = ctx.State;
-  if (state.AccBusy && state.PendingOperand) {
-    // The accumulator holds the left value; right is the operand kept for this operator.
-    state.PendingOperand = false;
-    return right;
-  }
-  return operand_stack_detail::BringLeftOperand(ctx, t, left, right);
-}
+std::string_view LoadTwoOperands(GeneratorContext& ctx, int t, std::string_view left,
+                                 std::string_view right);
 
 }  // namespace exprasm

@@ -6,7 +6,6 @@ namespace exprasm {
 
 void EmitPowerOp(GeneratorContext& ctx) {
   GeneratorState& state = ctx.State;
-  const TypedTables& types = ctx.Types;
 
   int tR = EntryType(state, 0);
   int tL = EntryType(state, 1);
@@ -26,8 +25,8 @@ void EmitPowerOp(GeneratorContext& ctx) {
   if (tR == kUntyped) EmitMessage(ctx, Message::kUntyped);
   const int t = tR;
 
-  const std::string_view marker = Typed(types.PushPattern, t);
-  const std::string_view stackRegA = Typed(types.StackRegA, t);
+  const std::string_view marker = PushPattern(t);
+  const std::string_view stackRegA = StackRegA(t);
   const std::string_view R = PopOperand(state);
   const std::string_view L = PopOperand(state);
 
@@ -49,7 +48,7 @@ void EmitPowerOp(GeneratorContext& ctx) {
     MarkAccumulatorLoaded(state, R);
   }
 
-  EmitLine(ctx, "! CALL  ", Typed(types.PowerRoutine, t));
+  EmitLine(ctx, "! CALL  ", PowerRoutine(t));
   state.PowerType = t;
   PushAccMarker(state, t);
 }

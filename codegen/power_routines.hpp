@@ -7,7 +7,7 @@
 namespace exprasm {
 
 // Appends the routine of `PowerType` (1 byte, 2 integer, 3 long), its lines as EmitLine
-// gives them, behind the lines gathered so far; any other value appends nothing.
+// gives them, behind the text so far; any other value appends nothing.
 void AppendPowerRoutine(GeneratorContext& ctx, int PowerType);
 
 }  // namespace exprasm

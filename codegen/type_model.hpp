@@ -3,9 +3,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string_view>
-
-#include "codegen/line_piece.hpp"
 
 namespace exprasm {
 
@@ -16,29 +15,36 @@ inline constexpr int kInteger = 2;
 inline constexpr int kLong = 3;
 inline constexpr int kString = 4;
 
-// Entries 0..3 of each table; entry 0 (untyped) is the empty text. The texts are padded,
-// as the lines the generator gathers need them.
-using TypedTable = std::array<PaddedText, 4>;
-
-struct TypedTables {
-  TypedTable RegA, RegB, StackRegA, StackRegB, SignExtendOp, PowerRoutine, PushPattern;
-};
+// Entries 0..3 of a table; entry 0 (untyped) is the empty text.
+using TypedTable = std::array<std::string_view, 4>;
 
 // The tables' contents, one row per table: entries 1 (byte), 2 (integer), 3 (long).
 // The PushPattern texts are stack markers, never emitted; "PUSH EX%" is such a marker like
 // the others, and each ends with its type character so that TypeIndexOf reads it.
-inline constexpr TypedTables kTypedTables = {
-    .RegA = {"", "AL", "AX", "EAX"},
-    .RegB = {"", "BL", "BX", "EBX"},
-    .StackRegA = {"", "AX", "AX", "EAX"},
-    .StackRegB = {"", "BX", "BX", "EBX"},
-    .SignExtendOp = {"", "! CBW", "! CWD", "! CDQ"},
-    .PowerRoutine = {"", "ByteExp", "IntegerExp", "LongExp"},
-    .PushPattern = {"", "PUSH AX?", "PUSH EX%", "PUSH EAX&"},
-};
+// clang-format off
+inline constexpr TypedTable kRegA         = {"", "AL",       "AX",         "EAX"};
+inline constexpr TypedTable kRegB         = {"", "BL",       "BX",         "EBX"};
+inline constexpr TypedTable kStackRegA    = {"", "AX",       "AX",         "EAX"};
+inline constexpr TypedTable kStackRegB    = {"", "BX",       "BX",         "EBX"};
+inline constexpr TypedTable kSignExtendOp = {"", "! CBW",    "! CWD",      "! CDQ"};
+inline constexpr TypedTable kPowerRoutine = {"", "ByteExp",  "IntegerExp", "LongExp"};
+inline constexpr TypedTable kPushPattern  = {"", "PUSH AX?", "PUSH EX%",   "PUSH EAX&"};
+// clang-format on
 
-// Fills entries 0..3 of the seven tables; entry 0 is empty.
-void InitTypedTables(TypedTables& tables);
+// Entry t of a typed table. A type outside 0..3 (a string) reads the empty entry 0;
+// the templates stop before they get there, this only keeps a slip inside the table.
+constexpr std::string_view Typed(const TypedTable& table, int t) {
+  return table[static_cast<std::size_t>(t >= kUntyped && t <= kLong ? t : kUntyped)];
+}
+// clang-format off
+constexpr std::string_view RegA(int t)         { return Typed(kRegA, t); }
+constexpr std::string_view RegB(int t)         { return Typed(kRegB, t); }
+constexpr std::string_view StackRegA(int t)    { return Typed(kStackRegA, t); }
+constexpr std::string_view StackRegB(int t)    { return Typed(kStackRegB, t); }
+constexpr std::string_view SignExtendOp(int t) { return Typed(kSignExtendOp, t); }
+constexpr std::string_view PowerRoutine(int t) { return Typed(kPowerRoutine, t); }
+constexpr std::string_view PushPattern(int t)  { return Typed(kPushPattern, t); }
+// clang-format on
 
 // The type characters; the 1-based position of a character here is its TypeIndex.
 inline constexpr std::string_view kTypeChars = "?%&$";
@@ -54,7 +60,7 @@ inline constexpr std::array<unsigned char, 256> kTypeIndexOfChar = [] {
 // The 1-based position of the last character of `text` in "?%&$", else 0.
 // The empty text gives 1: its last-character text is empty, and an empty text is found
 // at the first position of "?%&$".
-inline int TypeIndexOf(std::string_view text) {
+constexpr int TypeIndexOf(std::string_view text) {
   if (text.empty()) return kByte;
   return kTypeIndexOfChar[static_cast<unsigned char>(text.back())];
 }

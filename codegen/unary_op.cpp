@@ -10,7 +10,7 @@ namespace exprasm {
 void EmitUnaryOp(GeneratorContext& ctx, std::string_view OpText) {
   int t = kUntyped;
   if (!LoadSingleOperand(ctx, t)) return;
-  EmitLine(ctx, OpText, "  ", Typed(ctx.Types.RegA, t));
+  EmitLine(ctx, OpText, "  ", RegA(t));
   PushAccMarker(ctx.State, t);
 }
 

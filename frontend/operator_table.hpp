@@ -1,10 +1,12 @@
 // The vocabulary of the front end: every text that counts as an operator, one row per
 // operator with its precedence and its third value (OpArity), in the order it was defined.
+// The lookups are constexpr functions over this one copy of the rows.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <iterator>
-#include <span>
 #include <string_view>
 
 #include "frontend/text_index.hpp"
@@ -56,50 +58,45 @@ inline constexpr OperatorRow kOperatorRows[] = {
 };
 // clang-format on
 
-inline constexpr int kOperatorRowCount = static_cast<int>(std::size(kOperatorRows));
-static_assert(kOperatorRows[kOperatorRowCount - 1].OpToken == "99",
-              "the token list ends with its marker");
+inline constexpr int OpCount = static_cast<int>(std::size(kOperatorRows));
+static_assert(kOperatorRows[OpCount - 1].OpToken == "99", "the token list ends with its marker");
 
-// The row of `text` among the built-in rows, else 0; for the checks made at compile time
-// that lists elsewhere name rows of the table.
-constexpr int BuiltInRowOf(std::string_view text) {
-  for (int row = 1; row <= kOperatorRowCount; ++row) {
-    if (kOperatorRows[row - 1].OpToken == text) return row;
-  }
-  return 0;
+// Row `row` (1..OpCount) of the table.
+constexpr const OperatorRow& OperatorRowAt(int row) {
+  return kOperatorRows[row - 1];
 }
 
-struct OperatorTable {
-  std::span<const OperatorRow> Rows;  // Rows[r - 1] is row r
-  int OpCount = 0;
-  bool Loaded = false;
+namespace operator_table_detail {
 
-  const OperatorRow& Row(int row) const { return Rows[static_cast<std::size_t>(row - 1)]; }
-};
+constexpr auto kTexts = [] {
+  std::array<std::string_view, OpCount> texts{};
+  for (int row = 1; row <= OpCount; ++row)
+    texts[static_cast<std::size_t>(row - 1)] = OperatorRowAt(row).OpToken;
+  return texts;
+}();
 
-// Points the table at the built-in rows and sets its loaded flag.
-void LoadOperatorTable(OperatorTable& table);
+// The texts are distinct, so the one row that holds a text is also the first.
+inline constexpr TextIndex<OpCount> kIndex{kTexts};
 
-// The built-in texts in row order, indexed; built at compile time in operator_table.cpp.
-extern const TextIndex<kOperatorRowCount> kOperatorIndex;
+}  // namespace operator_table_detail
 
-// The first row 1..OpCount whose OpToken equals `text` exactly, else 0. The tokenizer asks
-// once per token and the row travels with it, so the index is bought once per token.
-inline int FindOperator(const OperatorTable& table, std::string_view text) {
-  return table.Loaded ? kOperatorIndex.Find(text) : 0;
+// The first row 1..OpCount whose OpToken equals `text` exactly (same length, same bytes),
+// else 0.
+constexpr int FindOperator(std::string_view text) {
+  return operator_table_detail::kIndex.Find(text);
 }
-inline bool IsOperator(const OperatorTable& table, std::string_view text) {
-  return FindOperator(table, text) != 0;
+constexpr bool IsOperator(std::string_view text) {
+  return FindOperator(text) != 0;
 }
 // OpPrecedence of the row of `text`, or -1 when it is not in the table.
-inline int OperatorPrecedence(const OperatorTable& table, std::string_view text) {
-  const int row = FindOperator(table, text);
-  return row == 0 ? -1 : table.Row(row).OpPrecedence;
+constexpr int OperatorPrecedence(std::string_view text) {
+  const int row = FindOperator(text);
+  return row == 0 ? -1 : OperatorRowAt(row).OpPrecedence;
 }
 // OpArity of the row of `text`, or 0 when it is not in the table.
-inline int OperatorArity(const OperatorTable& table, std::string_view text) {
-  const int row = FindOperator(table, text);
-  return row == 0 ? 0 : table.Row(row).OpArity;
+constexpr int OperatorArity(std::string_view text) {
+  const int row = FindOperator(text);
+  return row == 0 ? 0 : OperatorRowAt(row).OpArity;
 }
 
 }  // namespace exprasm

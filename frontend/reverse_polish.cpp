@@ -1,40 +1,139 @@
-// Converts the infix token list into reverse Polish order, one token after the other.
+// The conversion into reverse Polish order: a precedence conversion with a stack of pending
+// operators, plus fixed rules for parentheses, ",", the unary minus and the prefix
+// operators. The ":" that ends every line flushes the stack and stays on it.
 #include "frontend/reverse_polish.hpp"
 
-#include "frontend/rpn_converter.hpp"
+#include <array>
+#include <cstddef>
+#include <cstdint>
 
 namespace exprasm {
 
 namespace {
 
-template <typename ItemWriter>
-void Convert(const TextList& Tokens, TextList& RpnItems, RpnState& state, std::string& OutputText,
-             std::string_view padded) {
-  RpnConverter<ItemWriter> converter(RpnItems, state, OutputText,
-                                     static_cast<std::size_t>(Tokens.Count), padded);
-  // Copies of the tokens: renaming a minus never changes Tokens.
-  for (const TextPiece T : Tokens.Pieces()) {
-    if (T.IsOperator()) {
-      converter.Operator(T);
-    } else {
-      converter.Operand(T);
-    }
-  }
-  // No final emptying: the ":" of the line has already flushed the stack and stays on it.
+constexpr int RowOf(std::string_view text) {
+  return FindOperator(text);
 }
+
+// The rows the conversion's fixed rules name.
+constexpr int kOpenRow = RowOf("(");
+constexpr int kCloseRow = RowOf(")");
+constexpr int kMinusRow = RowOf("-");
+constexpr int kUnaryMinusRow = RowOf("-%");
+constexpr int kCommaRow = RowOf(",");
+static_assert(kOpenRow != 0 && kCloseRow != 0 && kMinusRow != 0 && kUnaryMinusRow != 0 &&
+                  kCommaRow != 0,
+              "the fixed rules name rows of the operator table");
+
+// Operators that wait on the stack for their operand instead of popping anything first.
+constexpr std::string_view kPrefixOperators[] = {
+    "NOT", "SIN", "COS", "TAN", "SQR", "EXP2", "EXP10", "LOG", "LOG2", "LOG10", "ABS", "-%",
+};
+
+// What the conversion does with an operator of a row.
+enum class Rule : std::uint8_t { kGeneral, kOpen, kClose, kMinus, kPrefix, kComma };
+
+// The rule of every row, by row; entry 0 is never read.
+constexpr auto kRuleOfRow = [] {
+  std::array<Rule, OpCount + 1> rules{};
+  for (std::string_view text : kPrefixOperators) {
+    if (RowOf(text) == 0) throw "the prefix list names rows of the operator table";
+    rules[static_cast<std::size_t>(RowOf(text))] = Rule::kPrefix;
+  }
+  rules[kOpenRow] = Rule::kOpen;
+  rules[kCloseRow] = Rule::kClose;
+  rules[kMinusRow] = Rule::kMinus;
+  rules[kCommaRow] = Rule::kComma;
+  return rules;
+}();
+
+int PrecedenceOf(TextPiece op) {
+  return OperatorRowAt(op.Row()).OpPrecedence;
+}
+
+class Conversion {
+ public:
+  Conversion(TextList& RpnItems, RpnState& state, TextBuffer& OutputText)
+      : items_(RpnItems), stack_(state.OperatorStack), state_(state), output_(OutputText) {}
+
+  void Operand(TextPiece T) {
+    items_.Append(T);
+    afterOperand_ = true;
+  }
+
+  void Operator(TextPiece T) {
+    // A minus after an operand or after ")" takes two operands; any other minus is unary.
+    const bool afterOperand = afterOperand_;
+    afterOperand_ = T.Row() == kCloseRow;
+    switch (kRuleOfRow[static_cast<std::size_t>(T.Row())]) {
+      case Rule::kOpen:
+      case Rule::kPrefix:
+        stack_.push_back(T);
+        return;
+      case Rule::kClose:
+        while (!stack_.empty() && stack_.back().Row() != kOpenRow)
+          items_.Append(PopOperator());
+        PopOperator();  // the "(", or the report that there was none
+        return;
+      case Rule::kMinus:
+        if (!afterOperand) {
+          stack_.push_back(TextPiece::Operator(kUnaryMinusRow));
+          return;
+        }
+        break;
+      default:
+        break;
+    }
+    // The general rule: pop while the top binds at least as tightly, then push; a ","
+    // is dropped.
+    while (TopPrecedence() >= PrecedenceOf(T))
+      items_.Append(PopOperator());
+    if (T.Row() != kCommaRow) stack_.push_back(T);
+  }
+
+  int Unmatched() const { return unmatched_; }
+
+ private:
+  // The top entry, removed; on an empty stack the error line, and the empty text.
+  TextPiece PopOperator() {
+    if (stack_.empty()) {
+      output_ += kRpnErrorLine;
+      state_.RpnFailed = true;
+      ++unmatched_;
+      return TextPiece::Operator(RowOf(""));
+    }
+    const TextPiece top = stack_.back();
+    stack_.pop_back();
+    return top;
+  }
+  int TopPrecedence() const { return stack_.empty() ? -1 : PrecedenceOf(stack_.back()); }
+
+  TextList& items_;
+  std::vector<TextPiece>& stack_;
+  RpnState& state_;
+  TextBuffer& output_;
+  bool afterOperand_ = false;  // the token before was an operand or ")"
+  int unmatched_ = 0;
+};
 
 }  // namespace
 
-void ConvertToRpn(const OperatorTable& /*table*/, const TextList& Tokens, TextList& RpnItems,
-                  RpnState& state, std::string& OutputText) {
-  RpnItems.Line = Tokens.Line;
-  // The same choice as the tokenizer's, by the length of the line.
-  if (TextListWriter::Takes(Tokens.Line)) {
-    Convert<TextListWriter>(Tokens, RpnItems, state, OutputText,
-                            PadLine(Tokens.Line, RpnItems.PaddedLine));
-  } else {
-    Convert<TextListAppender>(Tokens, RpnItems, state, OutputText, {});
+int ConvertToRpn(const TextList& Tokens, TextList& RpnItems, RpnState& state,
+                 TextBuffer& OutputText) {
+  RpnItems.Clear(Tokens.Line);
+  state.OperatorStack.clear();
+  state.RpnFailed = false;
+  Conversion conversion(RpnItems, state, OutputText);
+  // Copies of the tokens: renaming a minus never changes Tokens.
+  for (const TextPiece T : Tokens.Pieces()) {
+    if (T.IsOperator()) {
+      conversion.Operator(T);
+    } else {
+      conversion.Operand(T);
+    }
   }
+  // No final emptying: the ":" of the line has already flushed the stack and stays on it.
+  return conversion.Unmatched();
 }
 
 }  // namespace exprasm

@@ -12,7 +12,8 @@
 
 #include "platform/exact_output.hpp"
 #include "platform/runtime_failure.hpp"
-#include "shell/batch_mode.hpp"
+#include "shell/batch/batch_mode.hpp"
+#include "shell/error_report.hpp"
 #include "shell/interactive.hpp"
 
 namespace exprasm {

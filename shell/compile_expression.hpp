@@ -7,27 +7,13 @@
 #include <string_view>
 #include <vector>
 
-#include "codegen/dispatch_table.hpp"
 #include "codegen/generator_context.hpp"
 #include "codegen/generator_state.hpp"
-#include "codegen/type_model.hpp"
-#include "frontend/operator_table.hpp"
 #include "frontend/reverse_polish.hpp"
+#include "frontend/text_buffer.hpp"
 #include "frontend/text_list.hpp"
-#include "frontend/upper_case.hpp"
 
 namespace exprasm {
-
-// Built-in tables, filled once at start-up and only read afterwards.
-struct CompilerTables {
-  OperatorTable Operators;
-  TypedTables Types;
-  // The generator's view of the operator table, joined from both at compile time.
-  OperatorCodes Codes;
-};
-
-// Initialises the typed tables, then loads the operator table unless it is loaded.
-void LoadCompilerTables(CompilerTables& tables);
 
 // Everything one expression produces, plus the generator state that lasts for the
 // run. Owned by the caller and reused for every expression, so that its storage is
@@ -42,7 +28,7 @@ struct CompilerState {
   TextList RpnItems;
   RpnState Rpn;
   GeneratorState Generator;
-  std::string OutputText;  // as generated: CR LF before every line
+  TextBuffer OutputText;  // as generated: CR LF before every line
   bool ExprError = false;
   // The messages of the generation for the screen, each without its line break.
   std::vector<std::string_view> ScreenMessages;
@@ -53,13 +39,12 @@ struct CompilerState {
 
 // Resets the per-expression state, sets ExprText to the upper-cased line plus ":",
 // and runs Tokenize, ConvertToRpn and GenerateCode, which leave the text in OutputText.
-void CompileExpression(const CompilerTables& tables, std::string_view line, CompilerState& state);
+void CompileExpression(std::string_view line, CompilerState& state);
 
-// The same, but the generated text is appended to `out`, and OutputText stays empty: batch
-// mode generates straight into the text it writes out, which saves a copy of every byte.
-// With a drain, `out` is handed to it whenever kDrainBytes have gathered there, and the
-// rest stays in `out`: batch mode writes a long line's text out as it is generated.
-void CompileExpression(const CompilerTables& tables, std::string_view line, CompilerState& state,
-                       std::string& out, OutputDrain* drain = nullptr);
+// The same, but the text is appended to `out` and OutputText stays empty: batch mode
+// generates straight into the text it writes out. With a drain, `out` is handed to it
+// whenever kDrainBytes have gathered there, and the rest stays in `out`.
+void CompileExpression(std::string_view line, CompilerState& state, TextBuffer& out,
+                       OutputDrain* drain);
 
 }  // namespace exprasm

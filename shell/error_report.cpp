@@ -2,8 +2,12 @@
 // code 7, exhausted memory, has a report of its own that wipes the screen.
 #include "shell/error_report.hpp"
 
+#include <unistd.h>
+
 #include <string_view>
 
+#include "platform/cp437.hpp"
+#include "platform/exact_output.hpp"
 #include "platform/runtime_failure.hpp"
 
 namespace exprasm {
@@ -16,18 +20,41 @@ struct ErrorName {
 
 // clang-format off
 constexpr ErrorName kErrorNameTable[] = {
-    {"File Not Found",         53},
-    {"File Already Exists",    58},
-    {"Disk Full",              61},
-    {"Bad File Name",          64},
-    {"Permission Denied",      70},
-    {"Disk Not Ready",         71},
-    {"Disk Media Error",       72},
-    {"Rename Across Disks",    74},
-    {"Path File Access Error", 75},
-    {"Path Not Found",         76},
+    {"File Not Found",         kFileNotFound},
+    {"File Already Exists",    kFileAlreadyExists},
+    {"Disk Full",              kDiskFull},
+    {"Bad File Name",          kBadFileName},
+    {"Permission Denied",      kPermissionDenied},
+    {"Disk Not Ready",         kDiskNotReady},
+    {"Disk Media Error",       kDiskMediaError},
+    {"Rename Across Disks",    kRenameAcrossDisks},
+    {"Path File Access Error", kPathFileAccessError},
+    {"Path Not Found",         kPathNotFound},
 };
 // clang-format on
+
+// The error report's screen in batch mode: standard error. Clearing the screen drops
+// what was printed since the last flush, so that the report for exhausted memory ends up
+// as its one line, as it does on the screen.
+class ErrorStreamConsole final : public Console {
+ public:
+  void ClearScreen() override { text_.clear(); }
+  void Locate(int /*row*/, int /*column*/) override {}
+  void SetColors(int /*foreground*/, int /*background*/) override {}
+  void Print(std::string_view text) override { AppendGlyphs(text, GlyphEncoding::kUtf8, text_); }
+  void NewLine() override { text_.push_back('\n'); }
+  void ShowCursor(bool /*visible*/) override {}
+  void SetCursorShape(int /*startLine*/, int /*endLine*/) override {}
+  int ScreenWidth() const override { return 80; }
+  int ScreenHeight() const override { return 25; }
+  void Flush() override {
+    WriteAll(STDERR_FILENO, text_);
+    text_.clear();
+  }
+
+ private:
+  std::string text_;
+};
 
 }  // namespace
 
@@ -61,6 +88,13 @@ void ErrorReport(Console& screen, int errorCode) {
   screen.Print(FormatNumber(errorCode));
   screen.NewLine();
   screen.Flush();
+}
+
+int ReportFailureOnStandardError(int code) {
+  ErrorStreamConsole console;
+  ErrorReport(console, code);
+  console.Flush();
+  return 1;
 }
 
 }  // namespace exprasm

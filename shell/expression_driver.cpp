@@ -3,6 +3,8 @@
 // text on the clipboard, and the rejection message on the bottom row.
 #include "shell/expression_driver.hpp"
 
+#include <string>
+
 #include "shell/clipboard_export.hpp"
 #include "shell/keyboard_routines.hpp"
 #include "shell/screen_lines.hpp"
@@ -19,21 +21,24 @@ constexpr int kErrorColumn = 2;
 void ProcessExpression(ShellState& state, ShellDevices& devices, std::string_view line) {
   Console& screen = devices.Screen;
   CompilerState& compiler = state.Compiler;
-  CompileExpression(state.Tables, line, compiler);
+  CompileExpression(line, compiler);
 
   // The screen lines go to the console at its cursor.
   screen.Locate(kInfixRow, 1);
-  RenderInfixLine(compiler, screen);
+  ConsoleLines lines(screen, compiler.ExprText);
+  RenderInfixLine(compiler, lines);
   screen.NewLine();
-  RenderReversePolishLine(compiler, screen);
+  RenderReversePolishLine(compiler, lines);
 
-  compiler.OutputText.insert(0, kCrLf);
+  // The text is framed by CR LF on standard output; the clipboard gets it with the first.
+  std::string text(kCrLf);
+  text += compiler.OutputText.View();
   screen.NewLine();
-  devices.Output.Write(compiler.OutputText);
+  devices.Output.Write(text);
   devices.Output.Write(kCrLf);
   devices.Output.Flush();
 
-  ClipboardExport(devices.Clipboard, compiler.OutputText);
+  ClipboardExport(devices.Clipboard, text);
 
   if (compiler.ExprError) {
     screen.Locate(kErrorRow, kErrorColumn);

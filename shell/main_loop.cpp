@@ -30,7 +30,6 @@ void MainLoop(ShellState& state, ShellDevices& devices) {
 int RunProgram(ShellState& state, ShellDevices& devices) {
   // From here on every run-time failure ends in the error report.
   try {
-    LoadCompilerTables(state.Tables);
     MainLoop(state, devices);
     return 0;
   } catch (const RuntimeFailure& failure) {

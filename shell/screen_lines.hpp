@@ -6,18 +6,39 @@
 
 #include <string_view>
 
+#include "platform/console.hpp"
 #include "shell/compile_expression.hpp"
 
 namespace exprasm {
 
-// What a sink offers the rendering (a type, not a base class: batch mode renders every
-// line, and an inlined Print there saves a call for each of its pieces):
-//   void Print(std::string_view cp437);  // text without line breaks
+// What a sink offers the rendering:
+//   void Print(std::string_view cp437);   // text without line breaks
+//   void PrintList(const TextList& list); // every entry's text followed by one blank
 //   void NewLine();
 template <typename Sink>
-concept ScreenLineSink = requires(Sink& sink, std::string_view text) {
+concept ScreenLineSink = requires(Sink& sink, std::string_view text, const TextList& list) {
   sink.Print(text);
+  sink.PrintList(list);
   sink.NewLine();
+};
+
+// The console as a sink of the screen lines of the expression `ExprText`.
+class ConsoleLines {
+ public:
+  ConsoleLines(Console& console, std::string_view ExprText)
+      : console_(console), line_(padded_.Assign(ExprText)) {}
+  void Print(std::string_view cp437) { console_.Print(cp437); }
+  void PrintList(const TextList& list) {
+    TextBuffer joined;
+    list.AppendJoined(0, static_cast<std::size_t>(list.Count()), line_, joined);
+    console_.Print(joined);
+  }
+  void NewLine() { console_.NewLine(); }
+
+ private:
+  Console& console_;
+  PaddedLine padded_;
+  PaddedView line_;
 };
 
 // The message that a rejected expression (ExprError) gets, as batch mode shows it.
@@ -25,37 +46,11 @@ inline constexpr std::string_view kRejectionText = " Error in Expression !";
 // The same on the screen: the fifteen blanks behind the message are the program's format.
 inline constexpr std::string_view kRejectionScreenText = " Error in Expression !               ";
 
-namespace screen_lines_detail {
-
-// The entries one after the other, each followed by one blank (a long line's list).
-template <ScreenLineSink Sink>
-[[gnu::noinline]] void RenderEntries(const TextList& list, Sink& sink) {
-  for (const TextPiece piece : list.Pieces()) {
-    sink.Print(list.TextOf(piece));
-    sink.Print(" ");
-  }
-}
-
-// Every entry of the list, each followed by one blank: the joined text the front end
-// kept, or else the entries one after the other. Inline, and the entries not: batch mode
-// called this twice a line for one copy each, 3 882 against 3 842 instructions a line
-// (callgrind, 20 000 generated batch lines).
-template <ScreenLineSink Sink>
-[[gnu::always_inline]] inline void RenderList(const TextList& list, Sink& sink) {
-  if (list.JoinedKept) {
-    sink.Print(list.Joined.View());
-    return;
-  }
-  RenderEntries(list, sink);
-}
-
-}  // namespace screen_lines_detail
-
 // " Infix Notion = " and every token followed by one blank, no line break.
 template <ScreenLineSink Sink>
 void RenderInfixLine(const CompilerState& compiler, Sink& sink) {
   sink.Print(" Infix Notion = ");
-  screen_lines_detail::RenderList(compiler.Tokens, sink);
+  sink.PrintList(compiler.Tokens);
 }
 
 // " Reverse Polish Notion = " and every item followed by one blank; then each message of
@@ -64,7 +59,7 @@ void RenderInfixLine(const CompilerState& compiler, Sink& sink) {
 template <ScreenLineSink Sink>
 bool RenderReversePolishLine(const CompilerState& compiler, Sink& sink) {
   sink.Print(" Reverse Polish Notion = ");
-  screen_lines_detail::RenderList(compiler.RpnItems, sink);
+  sink.PrintList(compiler.RpnItems);
   bool ended = false;
   for (std::string_view message : compiler.ScreenMessages) {
     sink.Print(message);

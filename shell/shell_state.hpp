@@ -24,7 +24,6 @@ struct ShellState {
   std::int16_t LastKey = 0;
   // The last key read by WaitForKey: one byte, or NUL followed by the scan code.
   std::string KeyText;
-  CompilerTables Tables;
   CompilerState Compiler;
 };
 

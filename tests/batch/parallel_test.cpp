@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "bench/line_generator.hpp"
-#include "shell/batch_mode.hpp"
+#include "shell/batch/batch_mode.hpp"
 #include "shell/compile_expression.hpp"
 #include "tests/batch/run_program.hpp"
 
@@ -63,15 +63,13 @@ struct Cutting {
 
 class CompileBatchTextTest : public ::testing::Test {
  protected:
-  void SetUp() override { LoadCompilerTables(tables_); }
-  CompilerTables tables_;
 };
 
 TEST_F(CompileBatchTextTest, AnyJobCountAndCuttingGivesTheSequentialBytes) {
   const std::string input = MixedInput(300, 70000);  // a long line goes to the writer whole
   std::string expectedOutput, expectedErrors;
   const bool expectedFlag =
-      CompileBatchText(tables_, input, 1, 1 << 16, 1 << 16, expectedOutput, expectedErrors);
+      CompileBatchText(input, 1, 1 << 16, 1 << 16, expectedOutput, expectedErrors);
   ASSERT_TRUE(expectedFlag);
   ASSERT_NE(expectedOutput.find("AbsDone60:"), std::string::npos) << "ABS in many chunks";
   ASSERT_NE(expectedErrors.find("exprasm: line 299: "), std::string::npos);
@@ -80,8 +78,8 @@ TEST_F(CompileBatchTextTest, AnyJobCountAndCuttingGivesTheSequentialBytes) {
   for (const Cutting& cutting : cuttings) {
     for (int jobs : {1, 2, 3, 8}) {
       std::string output, errors;
-      const bool flagged = CompileBatchText(tables_, input, jobs, cutting.ReadBlock,
-                                            cutting.ChunkBytes, output, errors);
+      const bool flagged =
+          CompileBatchText(input, jobs, cutting.ReadBlock, cutting.ChunkBytes, output, errors);
       const std::string where = "jobs " + std::to_string(jobs) + ", reads of " +
                                 std::to_string(cutting.ReadBlock) + ", chunks of " +
                                 std::to_string(cutting.ChunkBytes);
@@ -99,7 +97,7 @@ TEST_F(CompileBatchTextTest, AbsLabelsCountOnAcrossChunks) {
   for (int i = 0; i < 200; ++i)
     input += i % 3 == 0 ? "a%+b%\n" : "abs(a%)+abs(b%)\n";
   std::string output, errors;
-  CompileBatchText(tables_, input, 4, 5, 16, output, errors);
+  CompileBatchText(input, 4, 5, 16, output, errors);
   std::size_t at = 0;
   int label = 0;
   for (; (at = output.find("! JG  AbsDone", at)) != std::string::npos; at += 1) {
@@ -118,12 +116,12 @@ TEST_F(CompileBatchTextTest, ALineOfMegabytesBetweenChunksGivesTheSequentialByte
   const std::string input = MixedInput(2000, std::size_t{3} << 19);
   std::string expectedOutput, expectedErrors;
   const bool expectedFlag =
-      CompileBatchText(tables_, input, 1, 1 << 17, 1 << 17, expectedOutput, expectedErrors);
+      CompileBatchText(input, 1, 1 << 17, 1 << 17, expectedOutput, expectedErrors);
   ASSERT_TRUE(expectedFlag);
   ASSERT_GT(expectedOutput.size(), std::size_t{8} << 20);
   for (int jobs : {2, 5}) {
     std::string output, errors;
-    const bool flagged = CompileBatchText(tables_, input, jobs, 4096, 8192, output, errors);
+    const bool flagged = CompileBatchText(input, jobs, 4096, 8192, output, errors);
     EXPECT_EQ(flagged, expectedFlag) << "jobs " << jobs;
     EXPECT_TRUE(output == expectedOutput) << "jobs " << jobs;
     EXPECT_TRUE(errors == expectedErrors) << "jobs " << jobs;
@@ -150,27 +148,27 @@ TEST_F(CompileBatchTextTest, ALineOfMegabytesComesOutBetweenTheLinesAroundIt) {
   CompilerState state;
   std::string expectedOutput;
   for (const std::string_view line : {"abs(a%)+b%", "c&*abs(d&)", "e?-f?"}) {
-    CompileExpression(tables_, line, state);
-    expectedOutput += "\r\n" + state.OutputText + "\r\n";
+    CompileExpression(line, state);
+    expectedOutput += "\r\n" + std::string(state.OutputText.View()) + "\r\n";
   }
-  CompileExpression(tables_, longLine, state);
-  expectedOutput += "\r\n" + state.OutputText + "\r\n";
+  CompileExpression(longLine, state);
+  expectedOutput += "\r\n" + std::string(state.OutputText.View()) + "\r\n";
   for (const std::string_view line : {"abs(g%)", "h%^i%"}) {
-    CompileExpression(tables_, line, state);
-    expectedOutput += "\r\n" + state.OutputText + "\r\n";
+    CompileExpression(line, state);
+    expectedOutput += "\r\n" + std::string(state.OutputText.View()) + "\r\n";
   }
   ASSERT_NE(expectedOutput.find("\r\nAbsDone4:\r\n"), std::string::npos);
   std::string beforeErrors, afterErrors, unused;
-  ASSERT_FALSE(CompileBatchText(tables_, before, 1, 1 << 16, 1 << 16, unused, beforeErrors));
-  ASSERT_FALSE(CompileBatchText(tables_, after, 1, 1 << 16, 1 << 16, unused, afterErrors));
+  ASSERT_FALSE(CompileBatchText(before, 1, 1 << 16, 1 << 16, unused, beforeErrors));
+  ASSERT_FALSE(CompileBatchText(after, 1, 1 << 16, 1 << 16, unused, afterErrors));
   const std::string expectedErrors = beforeErrors + infix + ": \n" + rpn + "\n" + afterErrors;
 
   const Cutting cuttings[] = {{1 << 16, 1 << 16}, {4096, 100}, {1 << 20, 1 << 17}};
   for (const Cutting& cutting : cuttings) {
     for (int jobs : {1, 4}) {
       std::string output, errors;
-      const bool flagged = CompileBatchText(tables_, input, jobs, cutting.ReadBlock,
-                                            cutting.ChunkBytes, output, errors);
+      const bool flagged =
+          CompileBatchText(input, jobs, cutting.ReadBlock, cutting.ChunkBytes, output, errors);
       const std::string where =
           "jobs " + std::to_string(jobs) + ", reads of " + std::to_string(cutting.ReadBlock);
       EXPECT_FALSE(flagged) << where;

@@ -1,6 +1,5 @@
 // Batch mode's screen lines are the shared rendering's, and the rendering gives every entry
-// of both lists followed by one blank: from the joined texts that the front end keeps, and
-// entry by entry for a long line, whose joined texts are not kept.
+// of both lists followed by one blank, for short lines and for a long one.
 #include "shell/screen_lines.hpp"
 
 #include <gtest/gtest.h>
@@ -11,7 +10,7 @@
 #include <vector>
 
 #include "bench/line_generator.hpp"
-#include "shell/batch_mode.hpp"
+#include "shell/batch/batch_mode.hpp"
 #include "tests/support/list_text.hpp"
 
 namespace exprasm::testing {
@@ -21,13 +20,17 @@ namespace {
 struct PieceSink {
   std::string Text;
   void Print(std::string_view text) { Text += text; }
+  void PrintList(const TextList& list) {
+    for (const TextPiece piece : list.Pieces())
+      Text.append(list.TextOf(piece)).append(" ");
+  }
   void NewLine() { Text += '\n'; }
 };
 
 // The infix line and the reverse Polish line with its messages, as the screen shows them.
-std::string ScreenLines(const CompilerTables& tables, const std::string& line) {
+std::string ScreenLines(const std::string& line) {
   CompilerState compiler;
-  CompileExpression(tables, line, compiler);
+  CompileExpression(line, compiler);
   PieceSink sink;
   RenderInfixLine(compiler, sink);
   sink.NewLine();
@@ -43,8 +46,6 @@ std::string ScreenLines(const CompilerTables& tables, const std::string& line) {
 }
 
 TEST(BatchScreenLines, AreTheRenderingOfEveryPiece) {
-  CompilerTables tables;
-  LoadCompilerTables(tables);
   // Lines whose lists hold the longest operator texts, the unary minus that the
   // conversion makes two bytes long from one, long names, and nothing at all.
   std::vector<std::string> lines = {
@@ -99,8 +100,8 @@ TEST(BatchScreenLines, AreTheRenderingOfEveryPiece) {
   for (const std::string& input : lines) {
     SCOPED_TRACE(input);
     std::string output, errors;
-    CompileBatchText(tables, input + "\n", 1, 4096, 4096, output, errors);
-    const std::string expected = ScreenLines(tables, input);
+    CompileBatchText(input + "\n", 1, 4096, 4096, output, errors);
+    const std::string expected = ScreenLines(input);
     EXPECT_EQ(errors.substr(0, expected.size()), expected);
   }
 }

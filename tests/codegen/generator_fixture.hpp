@@ -68,8 +68,6 @@ struct WalkCase {
 
 class GeneratorTest : public ::testing::Test {
  protected:
-  GeneratorTest() { LoadCompilerTables(tables_); }
-
   // One generation, as the driver of an expression runs it: fresh outputs, the
   // generator state kept from the previous walk.
   void Generate(std::string_view items, bool RpnFailed = false) {
@@ -83,7 +81,7 @@ class GeneratorTest : public ::testing::Test {
   }
 
   std::vector<std::string> Stack() const {
-    const std::vector<std::string_view>& entries = state_.OperandStack.Entries;
+    const std::vector<std::string_view>& entries = state_.OperandStack;
     return {entries.begin(), entries.end()};
   }
 
@@ -103,8 +101,7 @@ class GeneratorTest : public ::testing::Test {
   // A context over the fixture's state, for calling a template directly on a stack
   // prepared by the test.
   GeneratorContext Context(bool RpnFailed = false) {
-    return {tables_.Types, tables_.Codes, state_,    output_,
-            screen_,       messages_,     RpnFailed, exprError_};
+    return {state_, output_, screen_, messages_, RpnFailed, exprError_};
   }
   // The entries are views, so the fixture keeps their texts.
   void SetStack(const std::vector<std::string>& entries) {
@@ -114,10 +111,9 @@ class GeneratorTest : public ::testing::Test {
       PushOperand(state_, entry);
   }
 
-  CompilerTables tables_;
   std::vector<std::string> stackTexts_;
   GeneratorState state_;
-  std::string output_;
+  TextBuffer output_;
   bool exprError_ = false;
   std::vector<std::string_view> screen_;
   std::vector<std::string_view> messages_;

@@ -164,11 +164,11 @@ TEST_F(GenerationDriver, AppendsEveryLineInOrderBehindWhatTheTextHolds) {
 
 TEST_F(GenerationDriver, PopOfAnEmptyStackGivesTheEmptyTextAndChangesNothing) {
   EXPECT_EQ(PopOperand(state_), "");
-  EXPECT_EQ(state_.OperandStack.Count(), 0);
+  EXPECT_EQ(state_.OperandStack.size(), 0u);
   PushOperand(state_, "A?");
   EXPECT_EQ(PopOperand(state_), "A?");
   EXPECT_EQ(PopOperand(state_), "");
-  EXPECT_EQ(state_.OperandStack.Count(), 0);
+  EXPECT_EQ(state_.OperandStack.size(), 0u);
 }
 
 TEST_F(GenerationDriver, ReadsEntriesBelowTheBottomOfTheStackAsUntyped) {

@@ -1,6 +1,6 @@
-// The copies the generated lines are joined with: a piece by its length never writes past
-// it; a padded piece is copied whole at every length, also from the end of its storage;
-// and the generator reads every operand whole, wherever it stands in the line.
+// The copies texts are joined with: a piece by its length never writes past it; a piece of
+// a padded line is copied whole at every length and place; and the generator reads every
+// operand whole, wherever it stands in the line.
 #include "codegen/line_piece.hpp"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <string>
 
+#include "frontend/padded_line.hpp"
+#include "frontend/text_buffer.hpp"
 #include "shell/compile_expression.hpp"
 
 namespace exprasm {
@@ -42,40 +44,33 @@ void ExpectEveryLengthCopied(Copy copy, Written written) {
 }
 
 TEST(LinePiece, ACopyByLengthWritesExactlyThePiece) {
-  ExpectEveryLengthCopied(CopyLinePiece, [](std::size_t n) { return n; });
+  ExpectEveryLengthCopied(CopyPiece, [](std::size_t n) { return n; });
 }
 
-TEST(LinePiece, APaddedCopyGivesThePieceAtEveryLength) {
-  // No more than kPaddedBytes bytes, or the piece, are written.
-  ExpectEveryLengthCopied(CopyPaddedPiece, [](std::size_t n) {
-    return n == 0 ? std::size_t{0} : std::max(n, kPaddedBytes);
-  });
-  // The empty text without storage.
-  std::string room(4, kUntouched);
-  EXPECT_EQ(CopyPaddedPiece(room.data(), std::string_view()), room.data());
-  EXPECT_EQ(room, std::string(4, kUntouched));
-}
-
-TEST(LinePiece, APaddedLineIsTheLineAndBlanksBehindIt) {
-  std::string copy = "a longer line that was here before";
-  EXPECT_EQ(PadLine("A%+B%:", copy), "A%+B%:" + std::string(kPaddedBytes, ' '));
-  EXPECT_EQ(PadLine("", copy), std::string(kPaddedBytes, ' '));
-}
-
-TEST(LinePiece, APaddedTextIsItsLiteral) {
-  constexpr PaddedText kEmpty = "";
-  constexpr PaddedText kFull = "0123456789ABCDEF";
-  static_assert(kEmpty.View().empty());
-  static_assert(kFull.View() == "0123456789ABCDEF");
-  EXPECT_TRUE(PaddedText("! ADD ") == "! ADD ");
-  EXPECT_FALSE(PaddedText("! ADD ") == "! ADD");
+TEST(LinePiece, APaddedCopyGivesThePieceAtEveryLengthAndPlace) {
+  // No more than kPaddedBytes bytes, or the piece, are written, also for a piece at the
+  // end of the line.
+  std::string line;
+  for (std::size_t n = 0; n < 40; ++n)
+    line += static_cast<char>('a' + n % 26);
+  PaddedLine padded;
+  const PaddedView view = padded.Assign(line);
+  EXPECT_EQ(view.Text(), line);
+  for (std::size_t start = 0; start < line.size(); ++start) {
+    for (std::size_t n = 1; start + n <= line.size(); ++n) {
+      std::string room(64, kUntouched);
+      char* end = view.CopyPiece(room.data(), start, n);
+      const std::size_t written = std::max(n, kPaddedBytes);
+      EXPECT_EQ(end, room.data() + n) << start << " " << n;
+      EXPECT_EQ(room.substr(0, n), line.substr(start, n)) << start << " " << n;
+      EXPECT_EQ(room.substr(written), std::string(64 - written, kUntouched)) << start << " " << n;
+    }
+  }
 }
 
 // Operands of every length, last in the line and elsewhere, of every type: each must
 // reach the generated text whole, and nothing of what stands behind it.
 TEST(LinePiece, TheGeneratorCopiesEveryOperandWhole) {
-  CompilerTables tables;
-  LoadCompilerTables(tables);
   CompilerState state;
   for (std::size_t n = 1; n <= 24; ++n) {
     for (const char type : std::string("?%&")) {
@@ -88,14 +83,14 @@ TEST(LinePiece, TheGeneratorCopiesEveryOperandWhole) {
       std::string expected = "\r\n! MOV   ";
       expected.append(reg).append(", ").append(k).append("\r\n! ADD   ");
       expected.append(reg).append(", ").append(name);
-      CompileExpression(tables, line, state);
+      CompileExpression(line, state);
       EXPECT_EQ(state.OutputText, expected);
       line = name;
       line.append("-").append(k).append(" ");
       expected = "\r\n! MOV   ";
       expected.append(reg).append(", ").append(name).append("\r\n! SUB   ");
       expected.append(reg).append(", ").append(k);
-      CompileExpression(tables, line, state);
+      CompileExpression(line, state);
       EXPECT_EQ(state.OutputText, expected);
     }
   }

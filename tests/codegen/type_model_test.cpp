@@ -37,25 +37,28 @@ TEST(TypeIndexOf, OnlyTheLastCharacterCounts) {
 }
 
 TEST(TypedTables, HoldTheTextsOfEachWidthAndNothingForUntyped) {
-  TypedTables tables;
-  InitTypedTables(tables);
   struct Case {
     const char* Name;
-    const TypedTable& Table;
+    std::string_view (*Table)(int);
     TypedTable Expected;
   };
   const Case kCases[] = {
-      {"RegA", tables.RegA, {"", "AL", "AX", "EAX"}},
-      {"RegB", tables.RegB, {"", "BL", "BX", "EBX"}},
+      {"RegA", RegA, {"", "AL", "AX", "EAX"}},
+      {"RegB", RegB, {"", "BL", "BX", "EBX"}},
       // A stack operation is never narrower than 16 bits.
-      {"StackRegA", tables.StackRegA, {"", "AX", "AX", "EAX"}},
-      {"StackRegB", tables.StackRegB, {"", "BX", "BX", "EBX"}},
-      {"SignExtendOp", tables.SignExtendOp, {"", "! CBW", "! CWD", "! CDQ"}},
-      {"PowerRoutine", tables.PowerRoutine, {"", "ByteExp", "IntegerExp", "LongExp"}},
-      {"PushPattern", tables.PushPattern, {"", "PUSH AX?", "PUSH EX%", "PUSH EAX&"}},
+      {"StackRegA", StackRegA, {"", "AX", "AX", "EAX"}},
+      {"StackRegB", StackRegB, {"", "BX", "BX", "EBX"}},
+      {"SignExtendOp", SignExtendOp, {"", "! CBW", "! CWD", "! CDQ"}},
+      {"PowerRoutine", PowerRoutine, {"", "ByteExp", "IntegerExp", "LongExp"}},
+      {"PushPattern", PushPattern, {"", "PUSH AX?", "PUSH EX%", "PUSH EAX&"}},
   };
-  for (const Case& c : kCases)
-    EXPECT_EQ(c.Table, c.Expected) << c.Name;
+  for (const Case& c : kCases) {
+    for (int t = kUntyped; t <= kLong; ++t)
+      EXPECT_EQ(c.Table(t), c.Expected[static_cast<std::size_t>(t)]) << c.Name << " " << t;
+    // A string, or any type outside the tables, reads the empty entry.
+    EXPECT_EQ(c.Table(kString), "") << c.Name;
+    EXPECT_EQ(c.Table(-1), "") << c.Name;
+  }
 }
 
 }  // namespace

@@ -89,21 +89,18 @@ std::string WithTypeChar(std::string_view pattern, char typeChar) {
 
 class Execution : public ::testing::Test {
  protected:
-  Execution() { LoadCompilerTables(tables_); }
-
   // The generated text of reverse Polish items, as one expression of a run generates it.
   std::string Generate(const std::string& items) {
     const TextList RpnItems = ListOf(items);
     GeneratorState state;
-    std::string output;
+    TextBuffer output;
     std::vector<std::string_view> screen;
     std::vector<std::string_view> messages;
     bool exprError = false;
-    GeneratorContext ctx{tables_.Types, tables_.Codes, state, output,
-                         screen,        messages,      false, exprError};
+    GeneratorContext ctx{state, output, screen, messages, false, exprError};
     GenerateCode(ctx, RpnItems.Line, RpnItems.Pieces());
     EXPECT_TRUE(messages.empty()) << items;
-    return output;
+    return std::string(output.View());
   }
 
   // Assembles the text of `items` and runs it once for each value set; the first value
@@ -127,7 +124,6 @@ class Execution : public ::testing::Test {
     ExpectRuns(items, Generate(items), valueSets, random);
   }
 
-  CompilerTables tables_;
   Assembler assembler_;
 };
 
@@ -298,13 +294,13 @@ TEST_F(Execution, WorkedExamples) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.Line);
     CompilerState state;
-    CompileExpression(tables_, c.Line, state);
+    CompileExpression(c.Line, state);
     ASSERT_EQ(JoinList(state.RpnItems), c.Items);
     ASSERT_TRUE(state.Messages.empty());
     std::vector<Variables> valueSets;
     for (int i = 0; i < kValueSets; ++i)
       valueSets.push_back(RandomValues(c.Items, random));
-    ExpectRuns(c.Items, state.OutputText, valueSets, random);
+    ExpectRuns(c.Items, std::string(state.OutputText.View()), valueSets, random);
   }
 }
 

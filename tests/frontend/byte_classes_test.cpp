@@ -1,26 +1,27 @@
-// The bytes that end a word, sixteen at a time: the vector form must tell every byte in
-// every place as the byte-by-byte form does, whatever stands beside it.
+// The classes of the bytes as the tokenizer sees them: every byte of 0..255 written out by
+// class, and the bytes that end a word.
 #include "frontend/byte_classes.hpp"
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <string>
 
 namespace exprasm {
 namespace {
 
-TEST(ByteClassesTest, EveryByteInEveryPlaceAsOneAtATime) {
-  for (const char filler : {'A', ' ', '%', '\x80', '\xFF', '\0'}) {
-    for (int byte = 0; byte < 256; ++byte) {
-      for (std::size_t place = 0; place < 16; ++place) {
-        std::array<char, 16> bytes;
-        bytes.fill(filler);
-        bytes[place] = static_cast<char>(byte);
-        ASSERT_EQ(WordEnds(bytes.data()), WordEndsBytewise(bytes.data()))
-            << "byte " << byte << " at " << place << " among " << int{filler};
-      }
-    }
+TEST(ByteClassesTest, EveryByteHasTheClassOfTheRules) {
+  const std::string word = "0123456789.ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  const std::string single = ",()+-*/\\^:";
+  const std::string relational = "<>=";
+  for (int byte = 0; byte < 256; ++byte) {
+    const char c = static_cast<char>(byte);
+    CharClass expected = CharClass::Other;
+    if (word.find(c) != std::string::npos) expected = CharClass::Word;
+    if (c == ' ') expected = CharClass::Blank;
+    if (single.find(c) != std::string::npos) expected = CharClass::Single;
+    if (relational.find(c) != std::string::npos) expected = CharClass::Relational;
+    EXPECT_EQ(ClassOf(c), expected) << "byte " << byte;
+    EXPECT_EQ(ClassOfByte(static_cast<unsigned char>(byte)), expected) << "byte " << byte;
   }
 }
 
@@ -28,17 +29,8 @@ TEST(ByteClassesTest, TheEndsOfAWordAreTheBlankTheSingleAndTheRelationalCharacte
   const std::string ends = " ,()+-*/\\^:<>=";
   for (int byte = 0; byte < 256; ++byte) {
     const bool expected = ends.find(static_cast<char>(byte)) != std::string::npos;
-    std::array<char, 16> bytes;
-    bytes.fill(static_cast<char>(byte));
-    EXPECT_EQ(WordEnds(bytes.data()), expected ? 0xFFFFu : 0u) << "byte " << byte;
-    EXPECT_EQ(EndsWord(static_cast<unsigned char>(byte)), expected) << "byte " << byte;
+    EXPECT_EQ(EndsWord(ClassOf(static_cast<char>(byte))), expected) << "byte " << byte;
   }
-  // The neighbours of the ranges the vector form tests, and the bytes that bit 1 or the
-  // top bit would confuse with "\" and "^".
-  const char mixed[17] = "'.;?[]_`\xDC\xDE]\x5D\x5F.;'";
-  EXPECT_EQ(WordEnds(mixed), 0u);
-  const char alternating[17] = "(A/B:C>D\\E^F G-H";
-  EXPECT_EQ(WordEnds(alternating), 0x5555u);
 }
 
 }  // namespace

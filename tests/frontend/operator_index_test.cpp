@@ -12,22 +12,22 @@ namespace exprasm {
 namespace {
 
 // The lookup as the table defines it: the first row 1..OpCount with an equal text.
-int SearchRows(const OperatorTable& table, std::string_view text) {
-  for (int row = 1; row <= table.OpCount; ++row) {
-    if (table.Row(row).OpToken == text) return row;
+int SearchRows(std::string_view text) {
+  for (int row = 1; row <= OpCount; ++row) {
+    if (OperatorRowAt(row).OpToken == text) return row;
   }
   return 0;
 }
 
-std::vector<std::string> NearMisses(const OperatorTable& table) {
+std::vector<std::string> NearMisses() {
   std::vector<std::string> texts;
   for (int c = 0; c < 256; ++c) {
     texts.emplace_back(1, static_cast<char>(c));
     for (int d = 0; d < 256; ++d)
       texts.push_back({static_cast<char>(c), static_cast<char>(d)});
   }
-  for (int row = 1; row <= table.OpCount; ++row) {
-    const std::string token(table.Row(row).OpToken);
+  for (int row = 1; row <= OpCount; ++row) {
+    const std::string token(OperatorRowAt(row).OpToken);
     for (std::size_t i = 0; i < token.size(); ++i) {
       std::string dropped = token;
       dropped.erase(i, 1);
@@ -48,32 +48,26 @@ std::vector<std::string> NearMisses(const OperatorTable& table) {
   return texts;
 }
 
-class OperatorIndexTest : public ::testing::Test {
- protected:
-  void SetUp() override { LoadOperatorTable(table); }
-  OperatorTable table;
-};
-
-TEST_F(OperatorIndexTest, EveryRowIsFoundAtItsOwnRow) {
-  for (int row = 1; row <= table.OpCount; ++row) {
-    const std::string token(table.Row(row).OpToken);
-    EXPECT_EQ(FindOperator(table, token), row) << "\"" << token << "\"";
-    EXPECT_EQ(FindOperator(table, token), SearchRows(table, token)) << "\"" << token << "\"";
+TEST(OperatorIndexTest, EveryRowIsFoundAtItsOwnRow) {
+  for (int row = 1; row <= OpCount; ++row) {
+    const std::string token(OperatorRowAt(row).OpToken);
+    EXPECT_EQ(FindOperator(token), row) << "\"" << token << "\"";
+    EXPECT_EQ(FindOperator(token), SearchRows(token)) << "\"" << token << "\"";
   }
 }
 
-TEST_F(OperatorIndexTest, NearMissesAnswerAsTheRowSearchDoes) {
+TEST(OperatorIndexTest, NearMissesAnswerAsTheRowSearchDoes) {
   int found = 0;
-  for (const std::string& text : NearMisses(table)) {
-    const int row = SearchRows(table, text);
+  for (const std::string& text : NearMisses()) {
+    const int row = SearchRows(text);
     found += row != 0 ? 1 : 0;
-    ASSERT_EQ(FindOperator(table, text), row) << "\"" << text << "\"";
-    ASSERT_EQ(IsOperator(table, text), row != 0) << "\"" << text << "\"";
-    ASSERT_EQ(OperatorPrecedence(table, text), row == 0 ? -1 : table.Row(row).OpPrecedence);
-    ASSERT_EQ(OperatorArity(table, text), row == 0 ? 0 : table.Row(row).OpArity);
+    ASSERT_EQ(FindOperator(text), row) << "\"" << text << "\"";
+    ASSERT_EQ(IsOperator(text), row != 0) << "\"" << text << "\"";
+    ASSERT_EQ(OperatorPrecedence(text), row == 0 ? -1 : OperatorRowAt(row).OpPrecedence);
+    ASSERT_EQ(OperatorArity(text), row == 0 ? 0 : OperatorRowAt(row).OpArity);
   }
   // The near misses include the texts themselves (a byte changed to itself), so some hit.
-  EXPECT_GT(found, table.OpCount);
+  EXPECT_GT(found, OpCount);
 }
 
 }  // namespace

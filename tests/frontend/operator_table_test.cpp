@@ -7,12 +7,6 @@
 namespace exprasm {
 namespace {
 
-class OperatorTableTest : public ::testing::Test {
- protected:
-  void SetUp() override { LoadOperatorTable(table); }
-  OperatorTable table;
-};
-
 struct Row {
   const char* token;
   int precedence;
@@ -29,25 +23,18 @@ const Row kRows[] = {
     {"ABS", 7, 1}, {"99", 5, 0},
 };
 
-TEST_F(OperatorTableTest, LoadsTheThirtyTwoRowsInOrderFromEntryOne) {
-  EXPECT_TRUE(table.Loaded);
-  ASSERT_EQ(table.OpCount, 32);
-  ASSERT_EQ(table.Rows.size(), 32u);
+TEST(OperatorTableTest, HoldsTheThirtyTwoRowsInOrderFromRowOne) {
+  ASSERT_EQ(OpCount, 32);
   for (int r = 1; r <= 32; ++r) {
     const Row& row = kRows[r - 1];
-    EXPECT_EQ(table.Row(r).OpToken, row.token) << "row " << r;
-    EXPECT_EQ(table.Row(r).OpPrecedence, row.precedence) << "row " << r;
-    EXPECT_EQ(table.Row(r).OpArity, row.arity) << "row " << r;
-    EXPECT_EQ(FindOperator(table, row.token), r) << "texts are distinct: row " << r;
+    EXPECT_EQ(OperatorRowAt(r).OpToken, row.token) << "row " << r;
+    EXPECT_EQ(OperatorRowAt(r).OpPrecedence, row.precedence) << "row " << r;
+    EXPECT_EQ(OperatorRowAt(r).OpArity, row.arity) << "row " << r;
+    EXPECT_EQ(FindOperator(row.token), r) << "texts are distinct: row " << r;
   }
-}
-
-TEST_F(OperatorTableTest, LoadingAgainGivesTheSameTable) {
-  LoadOperatorTable(table);
-  ASSERT_EQ(table.OpCount, 32);
-  ASSERT_EQ(table.Rows.size(), 32u);
-  EXPECT_EQ(table.Row(32).OpToken, "99");
-  EXPECT_EQ(FindOperator(table, "ABS"), 31);
+  // The lookups are for the compile time too.
+  static_assert(FindOperator("ABS") == 31 && OperatorPrecedence("^") == 8 &&
+                OperatorArity("99") == 0 && !IsOperator(">="));
 }
 
 struct LookupCase {
@@ -98,36 +85,27 @@ const LookupCase kLookups[] = {
     {"-%%", 0, -1, 0},
 };
 
-TEST_F(OperatorTableTest, Lookups) {
+TEST(OperatorTableTest, Lookups) {
   for (const LookupCase& c : kLookups) {
     SCOPED_TRACE(std::string("text \"") + c.text + "\"");
-    EXPECT_EQ(FindOperator(table, c.text), c.row);
-    EXPECT_EQ(IsOperator(table, c.text), c.row != 0);
-    EXPECT_EQ(OperatorPrecedence(table, c.text), c.precedence);
-    EXPECT_EQ(OperatorArity(table, c.text), c.arity);
+    EXPECT_EQ(FindOperator(c.text), c.row);
+    EXPECT_EQ(IsOperator(c.text), c.row != 0);
+    EXPECT_EQ(OperatorPrecedence(c.text), c.precedence);
+    EXPECT_EQ(OperatorArity(c.text), c.arity);
   }
 }
 
-TEST_F(OperatorTableTest, LookupComparesBytesNotCStrings) {
+TEST(OperatorTableTest, LookupComparesBytesNotCStrings) {
   // A text with a NUL inside is not the row that its first bytes spell.
   const std::string withNul("99\0", 3);
-  EXPECT_EQ(FindOperator(table, withNul), 0);
-  EXPECT_EQ(FindOperator(table, std::string_view("NOTX", 3)), 22);
+  EXPECT_EQ(FindOperator(withNul), 0);
+  EXPECT_EQ(FindOperator(std::string_view("NOTX", 3)), 22);
 }
 
-TEST_F(OperatorTableTest, NotTakesOneOperand) {
+TEST(OperatorTableTest, NotTakesOneOperand) {
   // The generator tells 2 apart from all other values; with 2 it would take the operand
   // in front of NOT as a second operand and lose it.
-  EXPECT_EQ(OperatorArity(table, "NOT"), 1);
-}
-
-TEST(OperatorTableUnloadedTest, FindsNothingBeforeLoading) {
-  const OperatorTable table;
-  EXPECT_FALSE(table.Loaded);
-  EXPECT_EQ(FindOperator(table, ""), 0);
-  EXPECT_EQ(FindOperator(table, "+"), 0);
-  EXPECT_EQ(OperatorPrecedence(table, "+"), -1);
-  EXPECT_EQ(OperatorArity(table, "+"), 0);
+  EXPECT_EQ(OperatorArity("NOT"), 1);
 }
 
 }  // namespace

@@ -19,18 +19,16 @@ const std::string kErrorLine = "\r\nError in Expression";
 
 class ReversePolishTest : public ::testing::Test {
  protected:
-  void SetUp() override { LoadOperatorTable(table); }
-
-  // Converts `tokens` (separated by single blanks) into RpnItems.
-  void Convert(std::string_view tokens) {
+  // Converts `tokens` (separated by single blanks) into RpnItems; gives the number of
+  // unmatched ")" that the conversion counted.
+  int Convert(std::string_view tokens) {
     const TextList Tokens = ListOf(tokens);
-    ConvertToRpn(table, Tokens, RpnItems, state, OutputText);
+    return ConvertToRpn(Tokens, RpnItems, state, OutputText);
   }
 
-  OperatorTable table;
   TextList RpnItems;
   RpnState state;
-  std::string OutputText;
+  TextBuffer OutputText;
 };
 
 struct Case {
@@ -140,42 +138,42 @@ const UnmatchedCase kUnmatchedClosing[] = {
 TEST_F(ReversePolishTest, UnmatchedClosingParenthesisAppendsOneLineEach) {
   for (const UnmatchedCase& c : kUnmatchedClosing) {
     SCOPED_TRACE(std::string("Tokens \"") + c.tokens + "\"");
-    OutputText = "";
-    Convert(c.tokens);
+    OutputText.clear();
+    EXPECT_EQ(Convert(c.tokens), c.errorLines);
     EXPECT_EQ(JoinList(RpnItems), c.rpnItems);
     EXPECT_TRUE(state.RpnFailed);
     std::string expected;
     for (int i = 0; i < c.errorLines; ++i)
       expected += kErrorLine;
     EXPECT_EQ(OutputText, expected);
-    EXPECT_EQ(state.OperatorStack.Count(), 1) << "only the final \":\" stays on the stack";
+    EXPECT_EQ(state.OperatorStack.size(), 1u) << "only the final \":\" stays on the stack";
   }
 }
 
 TEST_F(ReversePolishTest, ErrorLineIsAppendedToWhatOutputTextHolds) {
   OutputText = "\r\n! MOV   AX,A%";
-  Convert("A% ) :");
+  EXPECT_EQ(Convert("A% ) :"), 1);
   EXPECT_EQ(OutputText, "\r\n! MOV   AX,A%\r\nError in Expression");
 }
 
 TEST_F(ReversePolishTest, EveryConversionStartsWithAClearedFlag) {
   Convert("A% ) :");
   ASSERT_TRUE(state.RpnFailed);
-  Convert("A% + B% :");
+  EXPECT_EQ(Convert("A% + B% :"), 0);
   EXPECT_FALSE(state.RpnFailed);
   EXPECT_EQ(JoinList(RpnItems), "A% B% +");
 }
 
 TEST_F(ReversePolishTest, TokensAreLeftUnchanged) {
   const TextList Tokens = ListOf("- A% * - B% :");
-  ConvertToRpn(table, Tokens, RpnItems, state, OutputText);
+  ConvertToRpn(Tokens, RpnItems, state, OutputText);
   EXPECT_EQ(JoinList(Tokens), "- A% * - B% :");
   EXPECT_EQ(JoinList(RpnItems), "A% -% B% -% *");
 }
 
 TEST_F(ReversePolishTest, ItemsPastTheEndReadAsEmptyText) {
   Convert("A% + B% :");
-  ASSERT_EQ(RpnItems.Count, 3);
+  ASSERT_EQ(RpnItems.Count(), 3);
   EXPECT_EQ(RpnItems.At(4), "");
 }
 
@@ -188,7 +186,7 @@ TEST_F(ReversePolishTest, ALineOfMoreThanTwoHundredTokensIsConvertedWhole) {
     tokens += " )";
   tokens += " :";
   Convert(tokens);
-  ASSERT_EQ(RpnItems.Count, 301);
+  ASSERT_EQ(RpnItems.Count(), 301);
   for (int i = 1; i <= 150; ++i)
     ASSERT_EQ(RpnItems.At(i), "A%") << i;
   EXPECT_EQ(RpnItems.At(151), "B%");
@@ -205,13 +203,13 @@ TEST_F(ReversePolishTest, ConvertingIntoUsedStorageGivesWhatFreshStorageGets) {
     const TextList Tokens = ListOf(c.tokens);
     TextList freshItems;
     RpnState freshState;
-    std::string freshOutput;
-    ConvertToRpn(table, Tokens, freshItems, freshState, freshOutput);
-    ConvertToRpn(table, Tokens, RpnItems, state, OutputText);
+    TextBuffer freshOutput;
+    ConvertToRpn(Tokens, freshItems, freshState, freshOutput);
+    ConvertToRpn(Tokens, RpnItems, state, OutputText);
     EXPECT_EQ(JoinList(RpnItems), JoinList(freshItems));
-    EXPECT_EQ(RpnItems.Count, freshItems.Count);
-    EXPECT_EQ(RpnItems.At(RpnItems.Count + 1), "");
-    EXPECT_EQ(state.OperatorStack.Count(), freshState.OperatorStack.Count());
+    EXPECT_EQ(RpnItems.Count(), freshItems.Count());
+    EXPECT_EQ(RpnItems.At(RpnItems.Count() + 1), "");
+    EXPECT_EQ(state.OperatorStack.size(), freshState.OperatorStack.size());
   }
 }
 

@@ -13,12 +13,10 @@ namespace exprasm {
 namespace {
 
 TEST(SteadyStateTest, RepeatedCompilesAllocateNothing) {
-  OperatorTable table;
-  LoadOperatorTable(table);
   TextList Tokens;
   TextList RpnItems;
   RpnState state;
-  std::string OutputText;
+  TextBuffer OutputText;
   OutputText.reserve(256);
   const std::string lines[] = {
       "FIRST_LONG_VARIABLE_NAME% + SECOND_LONG_VARIABLE_NAME% * (NOT - C% ^ 2) >= 99:",
@@ -28,20 +26,20 @@ TEST(SteadyStateTest, RepeatedCompilesAllocateNothing) {
   };
   // The first pass lets the lists grow to their working size.
   for (const std::string& line : lines) {
-    Tokenize(table, line, Tokens);
-    ConvertToRpn(table, Tokens, RpnItems, state, OutputText);
+    Tokenize(line, Tokens);
+    ConvertToRpn(Tokens, RpnItems, state, OutputText);
   }
   for (const std::string& line : lines) {
     OutputText.clear();
     const long before = testing::AllocationCount();
-    Tokenize(table, line, Tokens);
-    ConvertToRpn(table, Tokens, RpnItems, state, OutputText);
+    Tokenize(line, Tokens);
+    ConvertToRpn(Tokens, RpnItems, state, OutputText);
     EXPECT_EQ(testing::AllocationCount() - before, 0) << "ExprText \"" << line << "\"";
   }
   // The counter does see allocations, so the check above can fail.
   const long before = testing::AllocationCount();
   TextList fresh;
-  Tokenize(table, lines[0], fresh);
+  Tokenize(lines[0], fresh);
   EXPECT_GT(testing::AllocationCount() - before, 0);
 }
 

@@ -1,6 +1,6 @@
-// The growing text of the lists' joined texts and batch mode's screen lines: what is
-// appended or committed stays, in order, across every growth of the storage; room that is
-// not committed is not text.
+// The growing text of OutputText and batch mode's screen lines: what is appended or
+// committed stays, in order, across every growth of the storage; room that is not committed
+// is not text.
 #include "frontend/text_buffer.hpp"
 
 #include <gtest/gtest.h>

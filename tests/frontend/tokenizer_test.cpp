@@ -15,6 +15,9 @@
 namespace exprasm {
 namespace {
 
+// A line of megabytes, whose lists are as long as a short line's are short.
+constexpr std::size_t kLongLine = std::size_t{1} << 20;
+
 using testing::JoinList;
 
 struct Case {
@@ -87,7 +90,7 @@ const Case kEdgeCases[] = {
 
 void ExpectTokens(const Case& c) {
   TextList Tokens;
-  Tokenize(testing::LoadedTable(), c.exprText, Tokens);
+  Tokenize(c.exprText, Tokens);
   EXPECT_EQ(JoinList(Tokens), c.tokens) << "ExprText \"" << c.exprText << "\"";
 }
 
@@ -105,18 +108,18 @@ TEST(TokenizerTest, LookAheadStopsAtTheEndOfTheLineNotOfItsStorage) {
   // The line ends after "<"; the "=" behind it in memory is not part of it.
   const std::string storage = "A<=B:";
   TextList Tokens;
-  Tokenize(testing::LoadedTable(), std::string_view(storage).substr(0, 2), Tokens);
+  Tokenize(std::string_view(storage).substr(0, 2), Tokens);
   EXPECT_EQ(JoinList(Tokens), "A <");
   // A word that the line's end cuts off is no token, whatever follows it in memory.
   const std::string word = "AB%DEFGHIJKL+M:";
-  Tokenize(testing::LoadedTable(), std::string_view(word).substr(0, 12), Tokens);
+  Tokenize(std::string_view(word).substr(0, 12), Tokens);
   EXPECT_EQ(JoinList(Tokens), "");
-  Tokenize(testing::LoadedTable(), std::string_view(word).substr(0, 13), Tokens);
+  Tokenize(std::string_view(word).substr(0, 13), Tokens);
   EXPECT_EQ(JoinList(Tokens), "AB%DEFGHIJKL +");
-  Tokenize(testing::LoadedTable(), std::string_view(word).substr(0, 5), Tokens);
+  Tokenize(std::string_view(word).substr(0, 5), Tokens);
   EXPECT_EQ(JoinList(Tokens), "");
   for (std::size_t length = 1; length <= 10; ++length) {
-    Tokenize(testing::LoadedTable(), std::string_view("ABCDEFGHIJK+L:").substr(0, length), Tokens);
+    Tokenize(std::string_view("ABCDEFGHIJK+L:").substr(0, length), Tokens);
     EXPECT_EQ(JoinList(Tokens), "") << length;
   }
 }
@@ -127,8 +130,8 @@ TEST(TokenizerTest, ALineOfMoreThanTwoHundredTokensIsTokenizedWhole) {
     exprText += "A%+";
   exprText += "B%:";
   TextList Tokens;
-  Tokenize(testing::LoadedTable(), exprText, Tokens);
-  ASSERT_EQ(Tokens.Count, 302);
+  Tokenize(exprText, Tokens);
+  ASSERT_EQ(Tokens.Count(), 302);
   for (int i = 1; i <= 300; ++i)
     ASSERT_EQ(Tokens.At(i), i % 2 == 1 ? "A%" : "+") << i;
   EXPECT_EQ(Tokens.At(301), "B%");
@@ -148,16 +151,16 @@ TEST(TokenizerTest, WordsOfEveryLengthEndAtTheirDelimiter) {
         // Bytes of every class behind the delimiter, within the sixteen classed with it.
         const std::string line = before + word + delimiter + "$$%X AND:";
         TextList Tokens;
-        Tokenize(testing::LoadedTable(), line, Tokens);
+        Tokenize(line, Tokens);
         const std::string at = "\"" + line + "\"";
         int found = 0;
-        for (int i = 1; i <= Tokens.Count; ++i) {
+        for (int i = 1; i <= Tokens.Count(); ++i) {
           if (Tokens.At(i) != word) continue;
           ++found;
           EXPECT_FALSE(Tokens.Entries[static_cast<std::size_t>(i - 1)].IsOperator()) << at;
         }
         EXPECT_EQ(found, 1) << at << " gives " << JoinList(Tokens);
-        EXPECT_EQ(Tokens.At(Tokens.Count - 1), "AND") << at;
+        EXPECT_EQ(Tokens.At(Tokens.Count() - 1), "AND") << at;
       }
     }
   }
@@ -165,15 +168,15 @@ TEST(TokenizerTest, WordsOfEveryLengthEndAtTheirDelimiter) {
     for (const char* behind : {" ", "(", "+", "<", ":"}) {
       const std::string line = std::string("A% ") + name + behind + "%%%%%%%%%:";
       TextList Tokens;
-      Tokenize(testing::LoadedTable(), line, Tokens);
-      ASSERT_GE(Tokens.Count, 2) << line;
+      Tokenize(line, Tokens);
+      ASSERT_GE(Tokens.Count(), 2) << line;
       EXPECT_EQ(Tokens.At(2), name) << line;
       EXPECT_TRUE(Tokens.Entries[1].IsOperator()) << line;
     }
     // A character of the Other class right behind it makes the word an operand.
     const std::string line = std::string("A% ") + name + "%B:";
     TextList Tokens;
-    Tokenize(testing::LoadedTable(), line, Tokens);
+    Tokenize(line, Tokens);
     EXPECT_EQ(JoinList(Tokens), std::string("A% ") + name + "%B :");
     EXPECT_FALSE(Tokens.Entries[1].IsOperator()) << line;
   }
@@ -181,16 +184,15 @@ TEST(TokenizerTest, WordsOfEveryLengthEndAtTheirDelimiter) {
 
 TEST(TokenizerTest, TokenizingIntoAUsedListGivesWhatAFreshListGets) {
   TextList used;
-  Tokenize(testing::LoadedTable(),
-           "LONG_FIRST_VARIABLE_NAME% + SECOND_LONG_NAME% * (C% - D%) >= 99:", used);
-  ASSERT_EQ(used.Count, 12);
+  Tokenize("LONG_FIRST_VARIABLE_NAME% + SECOND_LONG_NAME% * (C% - D%) >= 99:", used);
+  ASSERT_EQ(used.Count(), 12);
   for (const Case& c : kWorkedExamples) {
     TextList fresh;
-    Tokenize(testing::LoadedTable(), c.exprText, fresh);
-    Tokenize(testing::LoadedTable(), c.exprText, used);
+    Tokenize(c.exprText, fresh);
+    Tokenize(c.exprText, used);
     EXPECT_EQ(JoinList(used), JoinList(fresh)) << "ExprText \"" << c.exprText << "\"";
-    EXPECT_EQ(used.Count, fresh.Count);
-    EXPECT_EQ(used.At(used.Count + 1), "");
+    EXPECT_EQ(used.Count(), fresh.Count());
+    EXPECT_EQ(used.At(used.Count() + 1), "");
   }
 }
 
@@ -204,7 +206,7 @@ std::vector<std::pair<std::string, bool>> CutByteByByte(std::string_view line) {
     std::size_t size = 1;
     if (cls == CharClass::Word) {
       std::size_t end = i + 1;
-      while (end < line.size() && !EndsWord(static_cast<unsigned char>(line[end])))
+      while (end < line.size() && !EndsWord(ClassOfByte(static_cast<unsigned char>(line[end]))))
         ++end;
       if (end == line.size()) break;
       size = end - i;
@@ -216,16 +218,16 @@ std::vector<std::pair<std::string, bool>> CutByteByByte(std::string_view line) {
       size = 2;
     }
     const std::string_view text = line.substr(i, size);
-    tokens.emplace_back(std::string(text), FindOperator(testing::LoadedTable(), text) != 0);
+    tokens.emplace_back(std::string(text), FindOperator(text) != 0);
     i += size;
   }
   return tokens;
 }
 
 std::vector<std::pair<std::string, bool>> CutByTokenize(std::string_view line, TextList& Tokens) {
-  Tokenize(testing::LoadedTable(), line, Tokens);
+  Tokenize(line, Tokens);
   std::vector<std::pair<std::string, bool>> tokens;
-  for (int i = 1; i <= Tokens.Count; ++i) {
+  for (int i = 1; i <= Tokens.Count(); ++i) {
     tokens.emplace_back(std::string(Tokens.At(i)),
                         Tokens.Entries[static_cast<std::size_t>(i - 1)].IsOperator());
   }
@@ -257,9 +259,8 @@ std::string RandomLine(std::mt19937& random, std::size_t atLeast) {
   return line;
 }
 
-// Words are found by a mask of 64 bytes at a time: a line of any length, a word across the
-// edge of a block or of several, and a long line, whose lists are written without the
-// padded copy, are cut as the rules cut them one byte at a time.
+// Lines of any length, words of any length at any place and a line of megabytes are cut
+// as the rules cut them one byte at a time.
 TEST(TokenizerTest, LinesOfEveryLengthAreCutAsByteByByte) {
   std::mt19937 random(20261222);
   TextList Tokens;
@@ -278,8 +279,7 @@ TEST(TokenizerTest, LinesOfEveryLengthAreCutAsByteByByte) {
       }
     }
   }
-  for (const std::size_t length : {TextListWriter::kMost - 1, TextListWriter::kMost,
-                                   TextListWriter::kMost + 1, TextListWriter::kMost + 70}) {
+  for (const std::size_t length : {kLongLine - 1, kLongLine, kLongLine + 1, kLongLine + 70}) {
     for (const char* end : {"", ":", "+WORD", "+W%"}) {
       std::string line = RandomLine(random, length);
       line.resize(length);

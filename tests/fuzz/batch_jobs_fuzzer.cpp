@@ -8,10 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/batch_mode.hpp"
-#include "tests/fuzz/loaded_tables.hpp"
-
-using exprasm::fuzzing::LoadedTables;
+#include "shell/batch/batch_mode.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 3) return 0;
@@ -21,11 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view input(reinterpret_cast<const char*>(data) + 3, size - 3);
 
   std::string expectedOutput, expectedErrors;
-  const bool expectedFlag = exprasm::CompileBatchText(LoadedTables(), input, 1, 1 << 16, 1 << 16,
-                                                      expectedOutput, expectedErrors);
+  const bool expectedFlag =
+      exprasm::CompileBatchText(input, 1, 1 << 16, 1 << 16, expectedOutput, expectedErrors);
   std::string output, errors;
-  const bool flag =
-      exprasm::CompileBatchText(LoadedTables(), input, jobs, readBlock, chunkBytes, output, errors);
+  const bool flag = exprasm::CompileBatchText(input, jobs, readBlock, chunkBytes, output, errors);
   if (flag != expectedFlag || output != expectedOutput || errors != expectedErrors) std::abort();
   return 0;
 }

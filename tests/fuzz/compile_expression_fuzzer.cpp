@@ -7,15 +7,14 @@
 #include <string_view>
 
 #include "shell/compile_expression.hpp"
-#include "tests/fuzz/loaded_tables.hpp"
 
 namespace {
 
 using exprasm::CompilerState;
 
 bool SameList(const exprasm::TextList& a, const exprasm::TextList& b) {
-  if (a.Count != b.Count) return false;
-  for (int i = 1; i <= a.Count; ++i) {
+  if (a.Count() != b.Count()) return false;
+  for (int i = 1; i <= a.Count(); ++i) {
     if (a.At(i) != b.At(i)) return false;
   }
   return true;
@@ -25,13 +24,11 @@ bool SameList(const exprasm::TextList& a, const exprasm::TextList& b) {
 // flags, the messages and the ABS count it leaves for the next line.
 bool SameResult(const CompilerState& a, const CompilerState& b) {
   return a.ExprText == b.ExprText && SameList(a.Tokens, b.Tokens) &&
-         SameList(a.RpnItems, b.RpnItems) && a.OutputText == b.OutputText &&
+         SameList(a.RpnItems, b.RpnItems) && a.OutputText.View() == b.OutputText.View() &&
          a.ExprError == b.ExprError && a.ScreenMessages == b.ScreenMessages &&
          a.Rpn.RpnFailed == b.Rpn.RpnFailed &&
          a.Generator.AbsLabelCount == b.Generator.AbsLabelCount;
 }
-
-using exprasm::fuzzing::LoadedTables;
 
 }  // namespace
 
@@ -44,18 +41,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view line = split == std::string_view::npos ? input : input.substr(split + 1);
 
   CompilerState first;
-  exprasm::CompileExpression(LoadedTables(), line, first);
+  exprasm::CompileExpression(line, first);
   CompilerState second;
-  exprasm::CompileExpression(LoadedTables(), line, second);
+  exprasm::CompileExpression(line, second);
   if (!SameResult(first, second)) std::abort();
 
   // A state that compiled the earlier line keeps its storage and its ABS count; with the
   // count set back to a fresh state's, the line must give the same bytes again.
   CompilerState reused;
-  exprasm::CompileExpression(LoadedTables(), earlier, reused);
-  exprasm::CompileExpression(LoadedTables(), line, reused);
+  exprasm::CompileExpression(earlier, reused);
+  exprasm::CompileExpression(line, reused);
   reused.Generator.AbsLabelCount = 0;
-  exprasm::CompileExpression(LoadedTables(), line, reused);
+  exprasm::CompileExpression(line, reused);
   if (!SameResult(first, reused)) std::abort();
   return 0;
 }

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "frontend/upper_case.hpp"
 #include "tests/codegen/generator_fixture.hpp"
 
 namespace exprasm::testing {
@@ -13,7 +14,7 @@ namespace {
 
 std::string JoinList(const TextList& list) {
   std::string line;
-  for (int i = 1; i <= list.Count; ++i) {
+  for (int i = 1; i <= list.Count(); ++i) {
     if (i > 1) line += ' ';
     line.append(list.At(i));
   }
@@ -22,14 +23,11 @@ std::string JoinList(const TextList& list) {
 
 class ExpressionCompiler : public ::testing::Test {
  protected:
-  ExpressionCompiler() { LoadCompilerTables(tables_); }
-
-  CompilerTables tables_;
   CompilerState state_;
 };
 
 TEST_F(ExpressionCompiler, CompilesTheRoadOfOneExpression) {
-  CompileExpression(tables_, "a%+b%*3%", state_);
+  CompileExpression("a%+b%*3%", state_);
   EXPECT_EQ(state_.ExprText, "A%+B%*3%:");
   EXPECT_EQ(JoinList(state_.Tokens), "A% + B% * 3% :");
   EXPECT_EQ(JoinList(state_.RpnItems), "A% B% 3% * +");
@@ -78,7 +76,7 @@ TEST_F(ExpressionCompiler, CompilesLines) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.Line);
     CompilerState state;
-    CompileExpression(tables_, c.Line, state);
+    CompileExpression(c.Line, state);
     EXPECT_EQ(LinesOf(state.OutputText), c.Output);
     EXPECT_EQ(state.OutputText, TextOf(c.Output));
     EXPECT_EQ(state.ExprError, c.ExprError);
@@ -114,7 +112,7 @@ TEST_F(ExpressionCompiler, NotesEveryMessageInOrder) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.Line);
-    CompileExpression(tables_, c.Line, state_);
+    CompileExpression(c.Line, state_);
     EXPECT_EQ(std::vector<std::string>(state_.Messages.begin(), state_.Messages.end()), c.Messages);
   }
 }
@@ -152,7 +150,7 @@ TEST_F(ExpressionCompiler, UpperCasesLettersAndTheSevenCodePageLetters) {
     EXPECT_EQ(static_cast<unsigned char>(UpperCaseByte(static_cast<char>(c.In))), c.Out)
         << static_cast<int>(c.In);
   }
-  CompileExpression(tables_, "\x84x\x94 + \x81\x82\xa4\x86\x87 ", state_);
+  CompileExpression("\x84x\x94 + \x81\x82\xa4\x86\x87 ", state_);
   EXPECT_EQ(state_.ExprText, "\x8eX\x99 + \x9a\x90\xa5\x8f\x80 :");
 }
 
@@ -178,8 +176,8 @@ TEST_F(ExpressionCompiler, ReusedStateGivesTheSameTextAsFreshState) {
     SCOPED_TRACE(line);
     CompilerState fresh;
     fresh.Generator.AbsLabelCount = reused.Generator.AbsLabelCount;
-    CompileExpression(tables_, line, reused);
-    CompileExpression(tables_, line, fresh);
+    CompileExpression(line, reused);
+    CompileExpression(line, fresh);
     EXPECT_EQ(reused.ExprText, fresh.ExprText);
     EXPECT_EQ(reused.OutputText, fresh.OutputText);
     EXPECT_EQ(reused.ExprError, fresh.ExprError);
@@ -190,20 +188,10 @@ TEST_F(ExpressionCompiler, ReusedStateGivesTheSameTextAsFreshState) {
 }
 
 TEST_F(ExpressionCompiler, NumbersAbsLabelsOverTheRun) {
-  CompileExpression(tables_, "abs(a%)", state_);
-  CompileExpression(tables_, "abs(b&)", state_);
+  CompileExpression("abs(a%)", state_);
+  CompileExpression("abs(b&)", state_);
   EXPECT_EQ(LinesOf(state_.OutputText),
             (Lines{"! MOV  EAX, B&", "! CMP  EAX,0", "! JG  AbsDone2", "! NEG  EAX", "AbsDone2:"}));
-}
-
-TEST_F(ExpressionCompiler, LoadsTheOperatorTableOnlyOnce) {
-  CompilerTables tables;
-  LoadCompilerTables(tables);
-  const int rows = tables.Operators.OpCount;
-  LoadCompilerTables(tables);
-  EXPECT_EQ(tables.Operators.OpCount, rows);
-  EXPECT_EQ(tables.Operators.Rows.size(), tables_.Operators.Rows.size());
-  EXPECT_EQ(tables.Types.RegA[kLong], "EAX");
 }
 
 // No capacity limit: thousands of tokens, and an operand stack thousands deep.
@@ -213,8 +201,8 @@ TEST_F(ExpressionCompiler, CompilesVeryLongExpressions) {
   std::string sum = "a%";
   for (int i = 1; i < kTerms; ++i)
     sum += "+b%";
-  CompileExpression(tables_, sum, state_);
-  EXPECT_EQ(state_.Tokens.Count, 2 * kTerms);
+  CompileExpression(sum, state_);
+  EXPECT_EQ(state_.Tokens.Count(), 2 * kTerms);
   Lines added = {"! MOV   AX, A%"};
   added.insert(added.end(), kTerms - 1, "! ADD   AX, B%");
   EXPECT_EQ(state_.OutputText, TextOf(added));
@@ -224,8 +212,8 @@ TEST_F(ExpressionCompiler, CompilesVeryLongExpressions) {
   for (int i = 1; i < kTerms; ++i)
     nested += "a%-(";
   nested += "b%" + std::string(kTerms - 1, ')');
-  CompileExpression(tables_, nested, state_);
-  EXPECT_EQ(state_.RpnItems.Count, 2 * kTerms - 1);
+  CompileExpression(nested, state_);
+  EXPECT_EQ(state_.RpnItems.Count(), 2 * kTerms - 1);
   Lines subtracted = {"! MOV   AX, A%", "! SUB   AX, B%"};
   for (int i = 2; i < kTerms; ++i) {
     subtracted.insert(subtracted.end(), {"! MOV   BX, AX", "! MOV   AX, A%", "! SUB   AX, BX"});
@@ -247,16 +235,16 @@ TEST_F(ExpressionCompiler, HandsALongTextToItsDrainAsItIsGenerated) {
   std::string line = ")abs(a%)";
   while (line.size() < 300000)
     line += "+b%^c%-abs(d%)";
-  CompileExpression(tables_, line, state_);
-  const std::string whole = state_.OutputText;
+  CompileExpression(line, state_);
+  const std::string whole(state_.OutputText.View());
   ASSERT_GT(whole.size(), 3 * kDrainBytes);
   ASSERT_TRUE(whole.starts_with(kRpnErrorLine));
   ASSERT_TRUE(whole.ends_with("IntegerExpEnd:"));
 
   CompilerState drained;
   PieceDrain drain;
-  std::string rest;
-  CompileExpression(tables_, line, drained, rest, &drain);
+  TextBuffer rest;
+  CompileExpression(line, drained, rest, &drain);
   ASSERT_GE(drain.Pieces.size(), 3u);
   std::string joined;
   for (const std::string& piece : drain.Pieces) {
@@ -266,16 +254,16 @@ TEST_F(ExpressionCompiler, HandsALongTextToItsDrainAsItIsGenerated) {
     joined += piece;
   }
   EXPECT_LT(rest.size(), kDrainBytes);
-  EXPECT_TRUE(joined + rest == whole);
+  EXPECT_TRUE(joined + std::string(rest.View()) == whole);
   EXPECT_EQ(drained.Messages, state_.Messages);
   EXPECT_EQ(drained.Generator.AbsLabelCount, state_.Generator.AbsLabelCount);
 
   // A short text never reaches the drain.
   PieceDrain unused;
   rest.clear();
-  CompileExpression(tables_, "abs(a%)+b%^c%", drained, rest, &unused);
+  CompileExpression("abs(a%)+b%^c%", drained, rest, &unused);
   EXPECT_TRUE(unused.Pieces.empty());
-  EXPECT_NE(rest.find("! CALL  IntegerExp"), std::string::npos);
+  EXPECT_NE(rest.View().find("! CALL  IntegerExp"), std::string::npos);
 }
 
 }  // namespace

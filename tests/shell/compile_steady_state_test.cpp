@@ -12,8 +12,6 @@ namespace exprasm {
 namespace {
 
 TEST(SteadyState, RepeatedCompilesAllocateNothing) {
-  CompilerTables tables;
-  LoadCompilerTables(tables);
   CompilerState state;
   // Names longer than a string's inline storage, every template, saved values, the
   // power routine, ABS labels, messages in the text and an unmatched ")".
@@ -26,17 +24,17 @@ TEST(SteadyState, RepeatedCompilesAllocateNothing) {
       "a% + b%",
   };
   for (const std::string& line : lines)
-    CompileExpression(tables, line, state);
+    CompileExpression(line, state);
   for (const std::string& line : lines) {
     const long before = testing::AllocationCount();
-    CompileExpression(tables, line, state);
+    CompileExpression(line, state);
     EXPECT_EQ(testing::AllocationCount() - before, 0) << line;
     EXPECT_TRUE(state.ScreenMessages.empty()) << line;
   }
   // The counter does see allocations, so the checks here can fail.
   const long before = testing::AllocationCount();
   CompilerState fresh;
-  CompileExpression(tables, lines[0], fresh);
+  CompileExpression(lines[0], fresh);
   EXPECT_GT(testing::AllocationCount() - before, 0);
 }
 
@@ -44,8 +42,6 @@ TEST(SteadyState, RepeatedCompilesAllocateNothing) {
 // the text and on the screen, saved values and markers of every kind allocates nothing
 // either, however often its messages come.
 TEST(SteadyState, MessagesAndMarkersAllocateNothing) {
-  CompilerTables tables;
-  LoadCompilerTables(tables);
   CompilerState state;
   const std::string lines[] = {
       "a% + b& - c? * d$",
@@ -54,11 +50,11 @@ TEST(SteadyState, MessagesAndMarkersAllocateNothing) {
       "some_untyped_name_longer_than_inline_storage + another_one_of_those",
   };
   for (const std::string& line : lines)
-    CompileExpression(tables, line, state);
+    CompileExpression(line, state);
   int shown = 0;
   for (const std::string& line : lines) {
     const long before = testing::AllocationCount();
-    CompileExpression(tables, line, state);
+    CompileExpression(line, state);
     EXPECT_EQ(testing::AllocationCount() - before, 0) << line;
     EXPECT_FALSE(state.Messages.empty()) << line;
     shown += static_cast<int>(state.ScreenMessages.size());
@@ -68,18 +64,16 @@ TEST(SteadyState, MessagesAndMarkersAllocateNothing) {
 
 // Tokens and items are pieces of ExprText, not copies: an operand's text lies inside it.
 TEST(SteadyState, TokensAndItemsAreViewsIntoTheLine) {
-  CompilerTables tables;
-  LoadCompilerTables(tables);
   CompilerState state;
-  CompileExpression(tables, "long_operand_name% * -other_operand_name%", state);
+  CompileExpression("long_operand_name% * -other_operand_name%", state);
   const std::string_view line = state.ExprText;
   const auto inLine = [line](std::string_view text) {
     return text.data() >= line.data() && text.data() + text.size() <= line.data() + line.size();
   };
-  ASSERT_EQ(state.Tokens.Count, 5);
+  ASSERT_EQ(state.Tokens.Count(), 5);
   EXPECT_TRUE(inLine(state.Tokens.At(1)));
   EXPECT_TRUE(inLine(state.Tokens.At(4)));
-  ASSERT_EQ(state.RpnItems.Count, 4);
+  ASSERT_EQ(state.RpnItems.Count(), 4);
   EXPECT_TRUE(inLine(state.RpnItems.At(1)));
   EXPECT_TRUE(inLine(state.RpnItems.At(2)));
   EXPECT_EQ(state.RpnItems.At(3), "-%") << "the renamed minus reads as its row";

@@ -16,7 +16,6 @@ namespace {
 class ExpressionDriverTest : public ShellTest {
  protected:
   void SetUp() override {
-    LoadCompilerTables(state.Tables);
     ScriptKeys("x");  // ends the wait after the expression
   }
 };

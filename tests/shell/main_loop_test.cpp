@@ -15,10 +15,7 @@ namespace {
 // The generated text of a%+b% as it reaches standard output.
 const std::string kSumOutput = "\r\n\r\n! MOV   AX, A%\r\n! ADD   AX, B%\r\n";
 
-class MainLoopTest : public ShellTest {
- protected:
-  void SetUp() override { LoadCompilerTables(state.Tables); }
-};
+class MainLoopTest : public ShellTest {};
 
 TEST_F(MainLoopTest, EscAtTheFirstPromptEndsAtOnceWithTheBoxShown) {
   ScriptKeys("a%+b%<esc>");

@@ -15,43 +15,33 @@ namespace exprasm::testing {
 // Entries 1..Count joined by single blanks; no list text contains a blank.
 inline std::string JoinList(const TextList& list) {
   std::string line;
-  for (int i = 1; i <= list.Count; ++i) {
+  for (int i = 1; i <= list.Count(); ++i) {
     if (i > 1) line += ' ';
     line.append(list.At(i));
   }
   return line;
 }
 
-// The texts of entries 1..Count, each followed by one blank: what the list's Joined text
-// must hold.
+// The texts of entries 1..Count, each followed by one blank: the list as the screen shows
+// it.
 inline std::string EachFollowedByBlank(const TextList& list) {
   std::string text;
-  for (int i = 1; i <= list.Count; ++i) {
+  for (int i = 1; i <= list.Count(); ++i) {
     text.append(list.At(i));
     text += ' ';
   }
   return text;
 }
 
-// The operator table as the shell loads it.
-inline const OperatorTable& LoadedTable() {
-  static const OperatorTable table = [] {
-    OperatorTable loaded;
-    LoadOperatorTable(loaded);
-    return loaded;
-  }();
-  return table;
-}
-
 // A list from texts separated by single blanks, as pieces of `line`, which must outlive
 // it; a text that is a row of the operator table is that row. "" gives the empty list.
 inline TextList ListOf(std::string_view line) {
   TextList list;
-  list.Line = line;
+  list.Clear(line);
   std::size_t start = 0;
   while (start < line.size()) {
     const std::size_t blank = std::min(line.find(' ', start), line.size());
-    const int row = FindOperator(LoadedTable(), line.substr(start, blank - start));
+    const int row = FindOperator(line.substr(start, blank - start));
     list.Append(row != 0 ? TextPiece::Operator(row) : TextPiece::Operand(start, blank - start));
     start = blank + 1;
   }

@@ -27,7 +27,9 @@ class TextPiece {
   std::uint32_t Start() const { return start_; }
   std::uint32_t Length() const { return length_; }
   // An operand's text in the line it was cut from.
-  std::string_view OperandText(std::string_view line) const { return line.substr(start_, length_); }
+  std::string_view OperandText(std::string_view line) const {
+    return {line.data() + start_, length_};
+  }
 
  private:
   TextPiece(std::uint32_t start, std::uint32_t length) : start_(start), length_(length) {}

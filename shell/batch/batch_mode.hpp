@@ -8,8 +8,6 @@
 #include <string>
 #include <string_view>
 
-#include "shell/compile_expression.hpp"
-
 namespace exprasm {
 
 struct BatchOptions {
@@ -30,18 +28,12 @@ int DefaultJobs();
 // as SIGPIPE ends it.
 int RunBatch(const BatchOptions& options);
 
-// Writes the error report of the run-time failure `code` to standard error, as batch mode
-// reports its own, and returns the exit status that goes with it, 1.
-int ReportFailureOnStandardError(int code);
-
 // What batch mode makes of `input` without the descriptors: the bytes for standard
 // output and the text for standard error are appended to `output` and `errors`. The
 // input arrives in reads of `readBlock` bytes and is cut into chunks of about
-// `chunkBytes` of whole lines, compiled by `jobs` workers (1: in order, by the caller).
-// Returns whether a line was flagged. For the tests and the fuzzer, which compare the
-// job counts.
-bool CompileBatchText(const CompilerTables& tables, std::string_view input, int jobs,
-                      std::size_t readBlock, std::size_t chunkBytes, std::string& output,
-                      std::string& errors);
+// `chunkBytes` of whole lines, compiled by `jobs` workers. Returns whether a line was
+// flagged. For the tests and the fuzzer, which compare the job counts.
+bool CompileBatchText(std::string_view input, int jobs, std::size_t readBlock,
+                      std::size_t chunkBytes, std::string& output, std::string& errors);
 
 }  // namespace exprasm

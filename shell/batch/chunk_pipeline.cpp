@@ -1,0 +1,197 @@
+// The threads of batch mode: the reader's (the caller's), the workers and the writer.
+#include "shell/batch/chunk_pipeline.hpp"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include "platform/runtime_failure.hpp"
+
+namespace exprasm {
+
+namespace {
+
+// Chunks waiting for a worker or for the writer, per worker: enough to keep every worker
+// busy while the writer waits for the oldest, without holding the whole input.
+constexpr std::size_t kChunksPerJob = 2;
+// And never more than this many, whatever the job count: their results wait in memory.
+constexpr std::size_t kMostChunksOnTheirWay = 128;
+
+// The writer as the sink of a long chunk's lines: each line's text goes out as it is
+// generated, and its screen lines in blocks.
+class WriterSink final : public LineSink, public OutputDrain {
+ public:
+  explicit WriterSink(BatchWriter& writer) : writer_(writer) {}
+  TextBuffer& OutputText() override { return output_; }
+  OutputDrain* Drain() override { return this; }
+  void Take(std::string_view text) override { writer_.WriteOutput(text); }
+  void OutputDone(std::size_t /*lineStart*/, bool /*labels*/) override {
+    writer_.WriteOutput(output_);
+    output_.clear();
+  }
+  TextBuffer& ErrorText() override { return errors_; }
+  std::size_t ErrorBlock() const override { return kErrorBlock; }
+  void ErrorTextFull() override { Finish(); }
+  void Finish() {
+    writer_.WriteErrors(errors_);
+    errors_.clear();
+  }
+
+ private:
+  BatchWriter& writer_;
+  TextBuffer output_;
+  TextBuffer errors_;
+};
+
+}  // namespace
+
+ChunkPipeline::~ChunkPipeline() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+  }
+  workReady_.notify_all();
+  chunkDone_.notify_all();
+  if (writing_.joinable()) writing_.join();
+  for (std::thread& worker : workers_)
+    worker.join();
+}
+
+void ChunkPipeline::Submit(std::unique_ptr<BatchChunk> chunk) {
+  std::size_t onTheirWay = 0;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (writeFailure_) std::rethrow_exception(writeFailure_);
+    chunk->Sequence = nextSequence_++;
+    if (!chunk->Long) waiting_.push_back(chunk.get());
+    inFlight_.push_back(std::move(chunk));
+    onTheirWay = inFlight_.size();
+  }
+  workReady_.notify_one();
+  chunkDone_.notify_one();  // a long chunk is the writer's at once
+  StartThreads(onTheirWay);
+  WaitForWriter(std::min(kChunksPerJob * static_cast<std::size_t>(jobs_), kMostChunksOnTheirWay));
+}
+
+bool ChunkPipeline::AnyFlagged() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return anyFlagged_;
+}
+
+// A worker is started for each chunk on its way, up to the job count: a short input starts
+// no more threads than it has chunks. Without a thread the run goes on with the workers it
+// has; without any worker, or without the writing thread, it cannot.
+void ChunkPipeline::StartThreads(std::size_t onTheirWay) {
+  try {
+    if (!writing_.joinable()) writing_ = std::thread([this] { WriteInOrder(); });
+    if (workers_.size() < static_cast<std::size_t>(jobs_) && workers_.size() < onTheirWay) {
+      workers_.emplace_back([this] { Work(); });
+    }
+  } catch (const std::system_error& failure) {
+    if (!writing_.joinable() || workers_.empty()) {
+      throw RuntimeFailure(FailureCode(failure.code().value()));
+    }
+  }
+}
+
+// Waits until at most `keep` chunks are on their way.
+void ChunkPipeline::WaitForWriter(std::size_t keep) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  chunkWritten_.wait(lock, [this, keep] { return writeFailure_ || inFlight_.size() <= keep; });
+  if (writeFailure_) std::rethrow_exception(writeFailure_);
+}
+
+void ChunkPipeline::Work() {
+  LineCompiler compiling;
+  for (;;) {
+    BatchChunk* chunk = nullptr;
+    std::optional<std::int64_t> labelBase;
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      workReady_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });
+      if (stopping_) return;
+      chunk = waiting_.front();
+      waiting_.pop_front();
+      if (chunk->Sequence == sequenceKnown_) labelBase = labelsKnown_;
+    }
+    CompileChunk(compiling, *chunk, labelBase);
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      chunk->Compiled = true;
+      AdvanceKnownLabels();
+    }
+    chunkDone_.notify_one();
+  }
+}
+
+// Moves sequenceKnown_ over the compiled chunks that follow it. Called under mutex_ as soon
+// as a chunk is compiled, so that no chunk is written before it is counted.
+void ChunkPipeline::AdvanceKnownLabels() {
+  while (!inFlight_.empty()) {
+    const std::uint64_t at = sequenceKnown_ - inFlight_.front()->Sequence;
+    if (at >= inFlight_.size() || !inFlight_[at]->Compiled) return;
+    labelsKnown_ += inFlight_[at]->AbsUsed;
+    ++sequenceKnown_;
+  }
+}
+
+// Writes the oldest chunk once it is compiled (a long one at once), until stopped or until
+// a write fails (or a chunk's compile did), which the reader's thread then throws.
+void ChunkPipeline::WriteInOrder() {
+  for (;;) {
+    BatchChunk* front = nullptr;
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      chunkDone_.wait(lock, [this] {
+        return stopping_ ||
+               (!inFlight_.empty() && (inFlight_.front()->Compiled || inFlight_.front()->Long));
+      });
+      if (stopping_) return;
+      front = inFlight_.front().get();
+    }
+    try {
+      WriteChunk(*front);
+    } catch (...) {
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        writeFailure_ = std::current_exception();
+      }
+      chunkWritten_.notify_one();
+      return;
+    }
+    std::unique_ptr<BatchChunk> written;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      front->Compiled = true;  // a long chunk, compiled as it was written
+      AdvanceKnownLabels();
+      anyFlagged_ = anyFlagged_ || front->Flagged;
+      written = std::move(inFlight_.front());
+      inFlight_.pop_front();
+    }
+    chunkWritten_.notify_one();
+    // Outside the lock: a long line's storage is given back to the system here.
+    pool_.Give(std::move(written));
+  }
+}
+
+void ChunkPipeline::WriteChunk(BatchChunk& chunk) {
+  if (chunk.Long) {
+    // Compiled here, its labels numbered on from those written, and written as it goes.
+    longCompiler_->State.Generator.AbsLabelCount = labelsWritten_;
+    WriterSink sink(writer_);
+    chunk.Flagged = CompileChunkLines(*longCompiler_, chunk, sink);
+    sink.Finish();
+    chunk.AbsUsed = longCompiler_->State.Generator.AbsLabelCount - labelsWritten_;
+    labelsWritten_ += chunk.AbsUsed;
+    // The next long line gets a fresh state, and this line's memory goes back now.
+    longCompiler_ = std::make_unique<LineCompiler>();
+    return;
+  }
+  if (chunk.Failure) std::rethrow_exception(chunk.Failure);
+  writer_.WriteErrors(chunk.Errors);
+  WriteRenumbered(chunk.Output, chunk.Labels, labelsWritten_ - chunk.LabelBase, writer_);
+  labelsWritten_ += chunk.AbsUsed;
+}
+
+}  // namespace exprasm

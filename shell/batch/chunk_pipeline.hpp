@@ -1,0 +1,77 @@
+// The chunks from the reader through the workers to the writer. Workers compile the
+// chunks side by side, each counting its ABS labels from 0; one thread writes them in
+// input order, adding to each chunk's labels the labels of the chunks before it. A chunk
+// with a line of megabytes is compiled by the writing thread itself as it writes it.
+// A chunk whose compile begins once every chunk before it is compiled knows its first label
+// number and is written as it stands, as every chunk is with one job.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "shell/batch/batch_chunk.hpp"
+#include "shell/batch/batch_writer.hpp"
+
+namespace exprasm {
+
+class ChunkPipeline {
+ public:
+  ChunkPipeline(int jobs, BatchWriter& writer, ChunkPool& pool)
+      : writer_(writer), pool_(pool), jobs_(jobs < 1 ? 1 : jobs) {}
+  // Stops the threads; what is not written by then is not written.
+  ~ChunkPipeline();
+  ChunkPipeline(const ChunkPipeline&) = delete;
+  ChunkPipeline& operator=(const ChunkPipeline&) = delete;
+
+  // Takes the chunk, and waits while too many are on their way. Throws what stopped the
+  // writing, if anything did.
+  void Submit(std::unique_ptr<BatchChunk> chunk);
+  // Waits until every chunk taken so far is written; throws what stopped the writing.
+  void Drain() { WaitForWriter(0); }
+  // Whether a line of the chunks written so far was flagged.
+  bool AnyFlagged();
+
+ private:
+  void StartThreads(std::size_t onTheirWay);
+  void WaitForWriter(std::size_t keep);
+  void Work();
+  void AdvanceKnownLabels();
+  void WriteInOrder();
+  void WriteChunk(BatchChunk& chunk);
+
+  BatchWriter& writer_;
+  ChunkPool& pool_;
+  const int jobs_;
+  // The writing thread's own: the labels written so far, and the compiler of long chunks.
+  std::int64_t labelsWritten_ = 0;
+  std::unique_ptr<LineCompiler> longCompiler_ = std::make_unique<LineCompiler>();
+
+  // Shared under mutex_: the chunks on their way in input order (inFlight_: taken and not
+  // yet written; waiting_: for a worker), each chunk's Compiled flag, the flag of the
+  // chunks written, what stopped the writing, and stopping_.
+  std::mutex mutex_;
+  std::condition_variable workReady_;     // for the workers: a chunk waits, or stopping_
+  std::condition_variable chunkDone_;     // for the writing thread: a chunk is compiled
+  std::condition_variable chunkWritten_;  // for the reader: a chunk is written
+  std::deque<std::unique_ptr<BatchChunk>> inFlight_;
+  std::deque<BatchChunk*> waiting_;
+  // Every chunk before the one numbered sequenceKnown_ is compiled, and they numbered
+  // labelsKnown_ labels: a chunk whose compile begins there needs no renumbering. A speed
+  // trick for one job, 5 110 against 5 388 instructions a line (callgrind).
+  std::uint64_t nextSequence_ = 0;
+  std::uint64_t sequenceKnown_ = 0;
+  std::int64_t labelsKnown_ = 0;
+  bool anyFlagged_ = false;
+  std::exception_ptr writeFailure_;
+  bool stopping_ = false;
+  std::vector<std::thread> workers_;
+  std::thread writing_;
+};
+
+}  // namespace exprasm

@@ -1,0 +1,49 @@
+// Cutting the input into chunks of whole lines.
+#include "shell/batch/input_cutter.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+namespace exprasm {
+
+char* InputCutter::Room() {
+  std::string& input = current_->Input;
+  filled_ = input.size();
+  input.resize(filled_ + readBlock_);
+  return input.data() + filled_;
+}
+
+std::unique_ptr<BatchChunk> InputCutter::Took(std::size_t got) {
+  std::string& input = current_->Input;
+  input.resize(filled_ + got);
+  const void* end = got == 0 ? nullptr : ::memrchr(input.data() + filled_, '\n', got);
+  if (end != nullptr) linesEnd_ = static_cast<const char*>(end) - input.data() + 1;
+  if (input.size() >= chunkBytes_ && linesEnd_ > 0) return Cut();
+  return nullptr;
+}
+
+std::unique_ptr<BatchChunk> InputCutter::Rest() {
+  if (current_->Input.empty()) return nullptr;
+  linesEnd_ = current_->Input.size();
+  return Cut();
+}
+
+std::unique_ptr<BatchChunk> InputCutter::Cut() {
+  std::unique_ptr<BatchChunk> next = pool_.Take();
+  std::string& input = current_->Input;
+  next->Input.assign(input, linesEnd_);
+  input.resize(linesEnd_);
+  // A long line grew its buffer by doubling; it is cut to size before the line is
+  // compiled, when the copy costs no more than the compile's own memory.
+  current_->Long = input.size() >= kLongInput;
+  if (current_->Long && input.capacity() - input.size() > input.size() / 8) {
+    input.shrink_to_fit();
+  }
+  current_->FirstLine = nextLine_;
+  nextLine_ += std::count(input.begin(), input.end(), '\n');
+  linesEnd_ = 0;
+  std::swap(current_, next);
+  return next;
+}
+
+}  // namespace exprasm
