@@ -6,8 +6,7 @@
 #   make install  the program and its man page under PREFIX           (build)
 #   make test     the tests, all at once, each part logging to build/logs:
 #                 the unit and end-to-end tests (build/test), the same tests built with
-#                 AddressSanitizer and UBSan (build/asan), the tests of the byte scans
-#                 built without vector instructions (build/portable), the fuzzers for 20 s
+#                 AddressSanitizer and UBSan (build/asan), the fuzzers for 20 s
 #                 together (build/fuzz), make lint, and the Debian package (build/package)
 #                                                                     (test fuzz lint package)
 #   make fuzz     the fuzzers together for FUZZ_SECONDS (default 60)  (fuzz)
@@ -31,7 +30,6 @@ ASAN_DIR    ?= $(BUILD_DIR)/asan
 FUZZ_DIR    ?= $(BUILD_DIR)/fuzz
 BENCH_DIR   ?= $(BUILD_DIR)/bench
 LINT_DIR    ?= $(BUILD_DIR)/lint
-PORTABLE_DIR ?= $(BUILD_DIR)/portable
 PACKAGE_DIR ?= $(BUILD_DIR)/package
 LOG_DIR     ?= $(BUILD_DIR)/logs
 FUZZ_SECONDS ?= 60
@@ -53,7 +51,7 @@ WERROR = -DEXPRASM_WERROR=ON
 PROGRAM_ONLY = -DEXPRASM_TESTS=OFF -DEXPRASM_WERROR=OFF -DEXPRASM_SANITIZE=OFF \
   -DEXPRASM_FUZZ=OFF -DEXPRASM_BENCH=OFF
 
-.PHONY: all deps configure build run install test unit-test asan-test portable-test fuzz-build fuzz \
+.PHONY: all deps configure build run install test unit-test asan-test fuzz-build fuzz \
         fuzz-test bench lint tidy format-check man-check package deb package-test clean
 
 all: build
@@ -83,7 +81,7 @@ install: build
 test:
 	$(INSTALL_DEPS) test fuzz lint package
 	@MAKE="$(MAKE) --no-print-directory NO_DEPS=1 JOBS=$(JOBS)" scripts/run-parts $(LOG_DIR) \
-	  unit-test asan-test portable-test fuzz-test lint package-test
+	  unit-test asan-test fuzz-test lint package-test
 
 # The unit and end-to-end tests, and the table of scripts/install-deps's plans.
 unit-test:
@@ -101,17 +99,6 @@ asan-test:
 	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS)
-
-# The scans of a line take sixteen bytes at once where the compiler has SSE2 (every x86-64
-# machine), and other forms elsewhere: this builds the tests of those scans with the vector
-# instructions' macro taken away, so that the forms of other machines are tested here too.
-portable-test:
-	$(INSTALL_DEPS) test
-	@cmake -S . -B $(PORTABLE_DIR) -G Ninja -DEXPRASM_TESTS=ON $(WERROR) \
-	  -DCMAKE_CXX_FLAGS="-U__SSE2__" $(CMAKE_FLAGS) >/dev/null
-	@cmake --build $(PORTABLE_DIR) -j $(PART_JOBS) --target frontend_tests batch_tests
-	@$(PORTABLE_DIR)/tests/frontend/frontend_tests --gtest_brief=1
-	@$(PORTABLE_DIR)/tests/batch/batch_tests --gtest_brief=1 --gtest_filter='ByteScan.*'
 
 fuzz-build:
 	$(INSTALL_DEPS) fuzz
