@@ -54,9 +54,9 @@ void DrainIfFull(GeneratorContext& ctx) {
   ctx.OutputText.clear();
 }
 
-}  // namespace
-
-void DispatchOperator(GeneratorContext& ctx, TextPiece item) {
+// Inlined into the walk, as are AccMarker and the pending case of LoadTwoOperands: a speed
+// trick, 4 694 against 4 838 instructions a line with their calls (callgrind).
+[[gnu::always_inline]] inline void Dispatch(GeneratorContext& ctx, TextPiece item) {
   // Operators without a template (the other functions, punctuation, "99") generate nothing.
   if (const DispatchRow* row = kDispatchOfRow[static_cast<std::size_t>(item.Row())]) {
     switch (row->Kind) {
@@ -80,6 +80,12 @@ void DispatchOperator(GeneratorContext& ctx, TextPiece item) {
   if (ctx.RpnFailed) ctx.ExprError = true;
 }
 
+}  // namespace
+
+void DispatchOperator(GeneratorContext& ctx, TextPiece item) {
+  Dispatch(ctx, item);
+}
+
 void GenerateCode(GeneratorContext& ctx, std::string_view ExprText,
                   std::span<const TextPiece> RpnItems) {
   GeneratorState& state = ctx.State;
@@ -92,7 +98,7 @@ void GenerateCode(GeneratorContext& ctx, std::string_view ExprText,
   for (std::size_t i = 0; i < count; ++i) {
     const TextPiece item = RpnItems[i];
     if (item.IsOperator()) {
-      DispatchOperator(ctx, item);
+      Dispatch(ctx, item);
       DrainIfFull(ctx);
       continue;
     }

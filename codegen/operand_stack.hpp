@@ -34,9 +34,50 @@ inline int EntryType(const GeneratorState& state, std::size_t depth) {
   return TypeIndexOf(stack[stack.size() - 1 - depth]);
 }
 
+namespace operand_stack_detail {
+
+// Every AccMarker there can be, for t 0..3 and each byte, or no character after a load
+// from a missing operand: "^", RegA(t) and the character, at most five bytes.
+struct AccMarkerTexts {
+  static constexpr std::size_t kNoChar = 256;
+  struct Text {
+    std::array<char, 5> Bytes{};
+    std::size_t Size = 0;
+  };
+  std::array<std::array<Text, kNoChar + 1>, 4> ByType{};
+
+  constexpr AccMarkerTexts() {
+    for (std::size_t t = 0; t < ByType.size(); ++t) {
+      for (std::size_t c = 0; c <= kNoChar; ++c) {
+        Text& text = ByType[t][c];
+        text.Bytes[text.Size++] = '^';
+        for (char r : RegA(static_cast<int>(t)))
+          text.Bytes[text.Size++] = r;
+        if (c != kNoChar) text.Bytes[text.Size++] = static_cast<char>(c);
+      }
+    }
+  }
+};
+
+inline constinit const AccMarkerTexts kAccMarkers;
+
+// The rest of LoadTwoOperands, for an accumulator that does not hold the left value.
+std::string_view BringLeftOperand(GeneratorContext& ctx, int t, std::string_view left,
+                                  std::string_view right);
+
+}  // namespace operand_stack_detail
+
 // The AccMarker "^" + RegA(t) + AccTypeChar: the value is in the accumulator. A fixed
-// text, like the operands' pieces, so that the stack's views stay valid.
-std::string_view AccMarker(int t, std::optional<char> AccTypeChar);
+// text, like the operands' pieces, so that the stack's views stay valid. Inline, for the
+// walk (see Dispatch in generator.cpp).
+inline std::string_view AccMarker(int t, std::optional<char> AccTypeChar) {
+  using operand_stack_detail::AccMarkerTexts;
+  const std::size_t c =
+      AccTypeChar ? static_cast<unsigned char>(*AccTypeChar) : AccMarkerTexts::kNoChar;
+  const std::size_t type = static_cast<std::size_t>(t >= kUntyped && t <= kLong ? t : kUntyped);
+  const AccMarkerTexts::Text& text = operand_stack_detail::kAccMarkers.ByType[type][c];
+  return {text.Bytes.data(), text.Size};
+}
 
 // Pushes the AccMarker of the accumulator's value of type t: the result is there.
 inline void PushAccMarker(GeneratorState& state, int t) {
@@ -57,8 +98,17 @@ bool LoadSingleOperand(GeneratorContext& ctx, int& t);
 // type t were popped: brings the left value into the accumulator (pending: it is there
 // already; busy: the accumulator holds the right value, which moves to the second
 // register; free: from a named operand or the machine stack) and gives the text that names
-// the right value in the operation line.
-std::string_view LoadTwoOperands(GeneratorContext& ctx, int t, std::string_view left,
-                                 std::string_view right);
+// the right value in the operation line. The pending case, in a chain the most frequent,
+// is inline, for the walk (see Dispatch in generator.cpp).
+inline std::string_view LoadTwoOperands(GeneratorContext& ctx, int t, std::string_view left,
+                                        std::string_view right) {
+  GeneratorState& state = ctx.State;
+  if (state.AccBusy && state.PendingOperand) {
+    // The accumulator holds the left value; right is the operand kept for this operator.
+    state.PendingOperand = false;
+    return right;
+  }
+  return operand_stack_detail::BringLeftOperand(ctx, t, left, right);
+}
 
 }  // namespace exprasm
