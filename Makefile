@@ -7,14 +7,17 @@
 #   make test     the tests, all at once, each part logging to build/logs:
 #                 the unit and end-to-end tests (build/test), the same tests built with
 #                 AddressSanitizer and UBSan (build/asan), the fuzzers for 20 s
-#                 together (build/fuzz), make lint, and the Debian package (build/package)
-#                                                                     (test fuzz lint package)
+#                 together (build/fuzz), make lint, the Debian package (build/package) and
+#                 the playground page in headless chromium (build/web)
+#                                                                     (test fuzz lint package web)
 #   make fuzz     the fuzzers together for FUZZ_SECONDS (default 60)  (fuzz)
 #   make bench    the benchmarks in a Release build (build/bench)     (bench)
 #   make lint     clang-tidy over every source with the compile database, the format check
 #                 and the man page check                              (lint)
 #   make package  the Debian package, build/package/exprasm_*.deb, and lintian's view of it
 #                                                                     (package)
+#   make web      the playground page in build/web, the compiler core built to WebAssembly
+#                                                                     (web)
 #   make deps     every package of every group
 #
 # build/ itself is the program's tree: make build, run and install configure it for the
@@ -31,6 +34,7 @@ FUZZ_DIR    ?= $(BUILD_DIR)/fuzz
 BENCH_DIR   ?= $(BUILD_DIR)/bench
 LINT_DIR    ?= $(BUILD_DIR)/lint
 PACKAGE_DIR ?= $(BUILD_DIR)/package
+WEB_DIR     ?= $(BUILD_DIR)/web
 LOG_DIR     ?= $(BUILD_DIR)/logs
 FUZZ_SECONDS ?= 60
 JOBS        ?= $(shell nproc)
@@ -42,7 +46,7 @@ PART_JOBS   ?= $(shell echo $$(( ($(JOBS) + 1) / 2 )))
 FUZZERS := compile_expression batch_jobs key_decoder line_editor
 # The project's own sources, for clang-tidy and the format check.
 SOURCES = $(shell git ls-files -- '*.cpp' '*.hpp' 2>/dev/null || \
-            find frontend codegen platform shell tests bench -name '*.[ch]pp')
+            find frontend codegen platform shell tests bench web -name '*.[ch]pp')
 
 # The parts of make test run with NO_DEPS=1: make test installs their packages once, before.
 INSTALL_DEPS = $(if $(NO_DEPS),@true,@scripts/install-deps)
@@ -52,7 +56,7 @@ PROGRAM_ONLY = -DEXPRASM_TESTS=OFF -DEXPRASM_WERROR=OFF -DEXPRASM_SANITIZE=OFF \
   -DEXPRASM_FUZZ=OFF -DEXPRASM_BENCH=OFF
 
 .PHONY: all deps configure build run install test unit-test asan-test fuzz-build fuzz \
-        fuzz-test bench lint tidy format-check man-check package deb package-test clean
+        fuzz-test bench lint tidy format-check man-check package deb package-test web web-test clean
 
 all: build
 
@@ -79,9 +83,9 @@ install: build
 	@cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
 test:
-	$(INSTALL_DEPS) test fuzz lint package
+	$(INSTALL_DEPS) test fuzz lint package web
 	@MAKE="$(MAKE) --no-print-directory NO_DEPS=1 JOBS=$(JOBS)" scripts/run-parts $(LOG_DIR) \
-	  unit-test asan-test fuzz-test lint package-test
+	  unit-test asan-test fuzz-test lint package-test web-test
 
 # The unit and end-to-end tests, and the table of scripts/install-deps's plans.
 unit-test:
@@ -134,7 +138,7 @@ tidy:
 	@cmake -S . -B $(LINT_DIR) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DEXPRASM_TESTS=ON \
 	  -DEXPRASM_FUZZ=ON -DEXPRASM_BENCH=ON $(WERROR) $(CMAKE_FLAGS) >/dev/null
 	@if ! run-clang-tidy -quiet -j $(JOBS) -p $(LINT_DIR) \
-	  '^$(CURDIR)/(frontend|codegen|platform|shell|tests|bench)/' >$(LINT_DIR)/clang-tidy.log 2>&1 \
+	  '^$(CURDIR)/(frontend|codegen|platform|shell|tests|bench|web)/' >$(LINT_DIR)/clang-tidy.log 2>&1 \
 	  || grep -q 'warning:\|error:' $(LINT_DIR)/clang-tidy.log; then \
 	  grep -A3 'warning:\|error:' $(LINT_DIR)/clang-tidy.log; \
 	  echo "clang-tidy found the faults above (full log: $(LINT_DIR)/clang-tidy.log)"; exit 1; \
@@ -177,6 +181,29 @@ deb:
 # lintian's, and its program runs from the unpacked tree.
 package-test: deb
 	@tests/package/check-package $(PACKAGE_DIR)/exprasm_*.deb
+
+# The playground page: web/'s files and the compiler core, built to WebAssembly with
+# emscripten (in $(WEB_DIR)/wasm), written to $(WEB_DIR). emscripten's own steps run on node
+# and need Debian's node-acorn, which a node from outside Debian does not look for.
+WEB_NODE_PATH = /usr/share/nodejs$(if $(NODE_PATH),:$(NODE_PATH))
+WEB_FILES = index.html playground.css playground.js exprasm_core.js
+web:
+	$(INSTALL_DEPS) web
+	@NODE_PATH=$(WEB_NODE_PATH) emcmake cmake -S web -B $(WEB_DIR)/wasm -G Ninja \
+	  -DEXPRASM_PAGE_DIR=$(abspath $(WEB_DIR)) $(WEB_FLAGS) >/dev/null
+	@NODE_PATH=$(WEB_NODE_PATH) cmake --build $(WEB_DIR)/wasm -j $(PART_JOBS)
+	@echo "page: $(WEB_DIR)/index.html, $$(cat $(addprefix $(WEB_DIR)/,$(WEB_FILES)) | wc -c) bytes" \
+	  "in $(WEB_FILES)"
+
+# The page in headless chromium against the batch program of a build of its own (the other
+# parts of make test build theirs at the same time), with the time per compile printed.
+web-test:
+	$(INSTALL_DEPS) web test
+	@$(MAKE) --no-print-directory web WEB_FLAGS=$(WERROR)
+	@cmake -S . -B $(WEB_DIR)/native -G Ninja -DEXPRASM_TESTS=ON $(WERROR) $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(WEB_DIR)/native -j $(PART_JOBS) --target exprasm playground_figure
+	@tests/web/browser-test --page $(WEB_DIR) --exprasm $(WEB_DIR)/native/exprasm \
+	  --figure $(WEB_DIR)/native/tests/web/playground_figure --logs $(LOG_DIR)
 
 clean:
 	@rm -rf $(BUILD_DIR)

@@ -31,7 +31,7 @@ struct PlaygroundLine {
 
 class Playground {
  public:
-  Playground();
+  Playground() = default;
   Playground(const Playground&) = delete;
   Playground& operator=(const Playground&) = delete;
 
@@ -45,7 +45,6 @@ class Playground {
  private:
   void CompileLine(std::string_view rawLine, PlaygroundLine& shown);
 
-  CompilerTables tables_;
   CompilerState compiler_;
   std::string lineText_;  // a line converted from UTF-8
   std::vector<PlaygroundLine> lines_;

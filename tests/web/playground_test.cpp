@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "platform/cp437.hpp"
-#include "shell/batch_mode.hpp"
+#include "shell/batch/batch_mode.hpp"
 
 namespace exprasm::testing {
 namespace {
@@ -33,10 +33,8 @@ struct BatchRun {
 };
 
 BatchRun RunBatch(std::string_view input) {
-  CompilerTables tables;
-  LoadCompilerTables(tables);
   BatchRun run;
-  run.Flagged = CompileBatchText(tables, input, 1, 4096, 4096, run.Output, run.Errors);
+  run.Flagged = CompileBatchText(input, 1, 4096, 4096, run.Output, run.Errors);
   return run;
 }
 
