@@ -4,15 +4,10 @@
 
 #include <algorithm>
 
+#include "platform/escape_sequences.hpp"
+
 namespace exprasm {
 namespace {
-
-constexpr std::string_view kResetAttributes = "\x1b[0m";  // SGR 0: the terminal's colours
-constexpr std::string_view kClear = "\x1b[H\x1b[2J";      // CUP home, ED 2: erase everything
-constexpr std::string_view kCursorShow = "\x1b[?25h";     // DECTCEM on
-constexpr std::string_view kCursorHide = "\x1b[?25l";     // DECTCEM off
-constexpr std::string_view kShapeBlock = "\x1b[2 q";      // DECSCUSR 2: steady block
-constexpr std::string_view kShapeUnderline = "\x1b[4 q";  // DECSCUSR 4: steady underline
 
 // The PC palette's first eight colours in ANSI order: black, blue, green, cyan, red,
 // magenta, brown, light grey. 8..15 are their bright forms.
@@ -35,14 +30,6 @@ int ShapeOf(int startLine, int endLine) {
 constexpr Cell kUnknownCell{' ', -1, -1};
 
 }  // namespace
-
-void AppendCursorPosition(int row, int column, std::string& out) {
-  out += "\x1b[";
-  out += std::to_string(row);
-  out += ';';
-  out += std::to_string(column);
-  out += 'H';
-}
 
 int ScreenRenderer::TerminalRow(int gridRow, int gridHeight, int terminalHeight) {
   if (gridRow < 1 || gridRow > gridHeight) return 0;
@@ -78,11 +65,7 @@ void ScreenRenderer::MoveTo(int row, int column, std::string& out) {
 
 void ScreenRenderer::SendColors(int foreground, int background, std::string& out) {
   if (foreground == foreground_ && background == background_) return;
-  out += "\x1b[";
-  out += std::to_string(ForegroundSgr(foreground));
-  out += ';';
-  out += std::to_string(BackgroundSgr(background));
-  out += 'm';
+  AppendColors(ForegroundSgr(foreground), BackgroundSgr(background), out);
   foreground_ = foreground;
   background_ = background;
 }
@@ -92,7 +75,8 @@ void ScreenRenderer::RenderNotice(ScreenSize terminal, std::string& out) {
   if (showingNotice_ && noticeSize_ == terminal) return;
   out += kResetAttributes;
   out += kCursorHide;
-  out += kClear;
+  out += kCursorHome;
+  out += kEraseDisplay;
   const std::string text = Notice(terminal);
   AppendCursorPosition(NoticeRow(terminal),
                        std::max((terminal.Width - static_cast<int>(text.size())) / 2 + 1, 1), out);
@@ -116,7 +100,8 @@ void ScreenRenderer::Render(const ScreenGrid& grid, ScreenSize terminal, std::st
     // Erased in the terminal's own colours, so that the rows below the grid stay as the
     // terminal has them; every cell of the grid is then drawn.
     out += kResetAttributes;
-    out += kClear;
+    out += kCursorHome;
+    out += kEraseDisplay;
     foreground_ = background_ = -1;
     row_ = column_ = 1;
     shownWidth_ = grid.Width();
@@ -154,7 +139,7 @@ void ScreenRenderer::Render(const ScreenGrid& grid, ScreenSize terminal, std::st
   }
   const int shape = ShapeOf(grid.CursorStartLine(), grid.CursorEndLine());
   if (shape_ != shape) {
-    out += shape == kBlock ? kShapeBlock : kShapeUnderline;
+    out += shape == kBlock ? kCursorShapeBlock : kCursorShapeUnderline;
     shape_ = shape;
   }
 }

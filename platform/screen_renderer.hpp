@@ -21,9 +21,6 @@ struct ScreenSize {
   friend bool operator==(const ScreenSize&, const ScreenSize&) = default;
 };
 
-// CUP: ESC [ row ; column H.
-void AppendCursorPosition(int row, int column, std::string& out);
-
 class ScreenRenderer {
  public:
   explicit ScreenRenderer(GlyphEncoding encoding) : encoding_(encoding) {}

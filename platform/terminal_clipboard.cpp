@@ -7,6 +7,7 @@
 
 #include "platform/base64.hpp"
 #include "platform/cp437.hpp"
+#include "platform/escape_sequences.hpp"
 
 namespace exprasm {
 
@@ -27,7 +28,9 @@ std::string ClipboardUtf8(std::string_view data, std::uint32_t size) {
 }
 
 std::string ClipboardControlString(std::string_view utf8) {
-  return "\x1b]52;c;" + EncodeBase64(utf8) + "\x07";
+  std::string control;
+  AppendClipboardText(EncodeBase64(utf8), control);
+  return control;
 }
 
 int TerminalClipboard::SetData(int /*format*/, std::string_view data, std::uint32_t size) {

@@ -5,16 +5,11 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/escape_sequences.hpp"
+
 namespace exprasm {
 
 namespace {
-
-constexpr std::string_view kAutowrapOn = "\x1b[?7h";      // DECAWM on
-constexpr std::string_view kAutowrapOff = "\x1b[?7l";     // DECAWM off
-constexpr std::string_view kCursorShow = "\x1b[?25h";     // DECTCEM on
-constexpr std::string_view kShapeDefault = "\x1b[0 q";    // DECSCUSR 0: the user's default
-constexpr std::string_view kResetAttributes = "\x1b[0m";  // SGR 0
-constexpr std::string_view kLineBreak = "\r\n";           // CR LF; LF on the last row scrolls
 
 ScreenSize Sane(ScreenSize size) {
   return ScreenSize{std::max(size.Width, 1), std::max(size.Height, 1)};
@@ -82,7 +77,7 @@ void TerminalConsole::WriteControl(std::string_view bytes) {
 std::string TerminalConsole::ExitSequence() const {
   std::string out;
   out += kResetAttributes;
-  out += kShapeDefault;
+  out += kCursorShapeDefault;
   out += kCursorShow;
   out += kAutowrapOn;
   if (!renderer_.Rendered()) return out;
