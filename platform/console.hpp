@@ -6,6 +6,13 @@
 
 namespace exprasm {
 
+// A size of the screen or of the terminal's window, in columns and rows.
+struct ScreenSize {
+  int Width = 80;
+  int Height = 25;
+  friend bool operator==(const ScreenSize&, const ScreenSize&) = default;
+};
+
 class Console {
  public:
   virtual ~Console() = default;

@@ -10,16 +10,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/console.hpp"
 #include "platform/cp437.hpp"
 #include "platform/screen_grid.hpp"
 
 namespace exprasm {
-
-struct ScreenSize {
-  int Width = 80;
-  int Height = 25;
-  friend bool operator==(const ScreenSize&, const ScreenSize&) = default;
-};
 
 class ScreenRenderer {
  public:

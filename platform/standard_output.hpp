@@ -1,9 +1,12 @@
-// Standard output, where the generated text goes.
+// Standard output, where the generated text goes, and the way the program opens it.
 #pragma once
 
+#include <memory>
 #include <string_view>
 
 namespace exprasm {
+
+class Terminal;
 
 class StandardOutput {
  public:
@@ -14,5 +17,11 @@ class StandardOutput {
   // Pushes out whatever is buffered; may throw like Write.
   virtual void Flush() = 0;
 };
+
+// Standard output (fd 1). A file or pipe gets the exact bytes, buffered, with partial
+// writes and EINTR handled. A terminal gets the text through the glyph table as UTF-8
+// (CR LF kept as line breaks); when it is the terminal of `terminal`, it goes through
+// that terminal's console so that its cursor stays right. `terminal` may be null.
+std::unique_ptr<StandardOutput> OpenStandardOutput(Terminal* terminal);
 
 }  // namespace exprasm

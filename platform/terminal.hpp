@@ -1,5 +1,5 @@
 // The controlling terminal (/dev/tty) in raw mode, with the console, the keyboard and the
-// clipboard service on it; and standard output as the platform wires it.
+// clipboard service on it.
 #pragma once
 
 #include <termios.h>
@@ -58,11 +58,5 @@ class Terminal {
   TerminalKeyboard keyboard_;
   TerminalClipboard clipboard_;
 };
-
-// Standard output (fd 1). A file or pipe gets the exact bytes, buffered, with partial
-// writes and EINTR handled. A terminal gets the text through the glyph table as UTF-8
-// (CR LF kept as line breaks); when it is the terminal of `terminal`, it goes through
-// that terminal's console so that its cursor stays right. `terminal` may be null.
-std::unique_ptr<StandardOutput> OpenStandardOutput(Terminal* terminal);
 
 }  // namespace exprasm

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/screen_renderer.hpp"
+#include "platform/console.hpp"
 #include "shell/shell_state.hpp"
 
 namespace exprasm {
