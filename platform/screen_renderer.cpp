@@ -33,9 +33,10 @@ constexpr Cell kUnknownCell{' ', -1, -1};
 
 int ScreenRenderer::TerminalRow(int gridRow, int gridHeight, int terminalHeight) {
   if (gridRow < 1 || gridRow > gridHeight) return 0;
-  if (terminalHeight >= gridHeight) return gridRow;
-  if (gridRow == gridHeight) return terminalHeight;
-  return gridRow < terminalHeight ? gridRow : 0;
+  // A lower terminal shows the bottom rows, where the newest output lands; the top rows,
+  // the oldest, are cut.
+  const int cut = std::max(gridHeight - terminalHeight, 0);
+  return gridRow > cut ? gridRow - cut : 0;
 }
 
 std::string ScreenRenderer::Notice(ScreenSize terminal) const {

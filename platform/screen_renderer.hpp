@@ -1,8 +1,8 @@
 // Brings a terminal from what it shows to what a screen grid holds, sending only the cells
 // that changed. The grid's 25 rows keep their numbers on a terminal of 25 rows or more
-// (nothing is drawn below them); on a lower one the last grid row stands on the terminal's
-// bottom row and the rows that do not fit are not shown. A terminal smaller than the
-// minimum gets a one-line notice of the size needed instead of a clipped screen.
+// (nothing is drawn below them); a lower one shows the grid's bottom rows, its last row on
+// the terminal's bottom row, and the top rows that do not fit are cut. A terminal smaller
+// than the minimum gets a one-line notice of the size needed instead of a clipped screen.
 #pragma once
 
 #include <cstdint>

@@ -86,8 +86,8 @@ std::string TerminalConsole::ExitSequence() const {
     lowest = ScreenRenderer::NoticeRow(size_);
   } else {
     const int drawn = grid_.LowestDrawnRow();
+    // 0 as well when every row drawn is above a low window: the cursor goes to its top.
     lowest = drawn == 0 ? 0 : ScreenRenderer::TerminalRow(drawn, kRows, size_.Height);
-    if (drawn != 0 && lowest == 0) lowest = size_.Height - 1;  // a row that is not shown
   }
   if (lowest < size_.Height) {
     AppendCursorPosition(lowest + 1, 1, out);

@@ -1,6 +1,8 @@
 // Reading the input box back from the emulated screen.
 #include "input_box_screen.hpp"
 
+#include <algorithm>
+
 namespace exprasm::e2e {
 namespace {
 
@@ -16,6 +18,10 @@ constexpr milliseconds kSettled{150};
 
 }  // namespace
 
+int WindowRow(const PtySession& session, int row) {
+  return row - std::max(PtySession::kRows - session.Rows(), 0);
+}
+
 std::string ColorPicture(const PtySession& session, int row, std::string_view expected) {
   std::string picture;
   for (int column = 1; column <= PtySession::kColumns; ++column) {
@@ -30,7 +36,7 @@ std::string ColorPicture(const PtySession& session, int row, std::string_view ex
 }
 
 std::string FieldText(const PtySession& session) {
-  std::string text = session.Text(kFieldRow, kFieldColumn, kFieldWidth);
+  std::string text = session.Text(WindowRow(session, kFieldRow), kFieldColumn, kFieldWidth);
   text.erase(text.find_last_not_of(' ') + 1);
   return text;
 }
@@ -38,21 +44,21 @@ std::string FieldText(const PtySession& session) {
 bool WaitForEditor(PtySession& session) {
   return session.WaitUntil([&] {
     const Cursor cursor = session.GetCursor();
-    return session.Row(6).find("Enter Expression") != std::string::npos && cursor.visible &&
-           cursor.row == kFieldRow;
+    return session.Row(WindowRow(session, 6)).find("Enter Expression") != std::string::npos &&
+           cursor.visible && cursor.row == WindowRow(session, kFieldRow);
   });
 }
 
 bool WaitForField(PtySession& session, std::string_view text, int column) {
   return session.WaitUntil([&] {
     const Cursor cursor = session.GetCursor();
-    return FieldText(session) == text && cursor.visible && cursor.row == kFieldRow &&
-           cursor.column == column;
+    return FieldText(session) == text && cursor.visible &&
+           cursor.row == WindowRow(session, kFieldRow) && cursor.column == column;
   });
 }
 
 bool WaitForResult(PtySession& session, std::string_view infix) {
-  return session.WaitUntil([&] { return session.Row(20) == infix; }) &&
+  return session.WaitUntil([&] { return session.Row(WindowRow(session, 20)) == infix; }) &&
          session.WaitForQuiet(kSettled);
 }
 

@@ -43,11 +43,15 @@ inline constexpr int kFieldRow = 8;
 inline constexpr int kFieldColumn = 15;  // the first of the 53 columns of the window
 inline constexpr int kFieldWidth = 53;
 
+// The row of the window that shows row `row` of the PC screen: the same on a window of 25
+// rows or more; a lower window shows the bottom rows, 26 - height to 25.
+int WindowRow(const PtySession& session, int row);
+
 // The colour letters of `row` as the legend above gives them, with '.' wherever `expected`
 // has '.', so that the two compare as strings and a difference shows where it is.
 std::string ColorPicture(const PtySession& session, int row, std::string_view expected);
 
-// The 53 columns of the field, without trailing blanks.
+// The 53 columns of the field (on a window of 80 columns), without trailing blanks.
 std::string FieldText(const PtySession& session);
 
 // The editor waits for a key: the prompt is drawn and the cursor is visible on the field row.

@@ -122,17 +122,26 @@ void ExpectDiskFullReport(const SessionOptions& options) {
   ASSERT_TRUE(status.has_value()) << "still running\n" << session.Dump();
   EXPECT_TRUE(status->exited) << "signal " << status->signal;
   EXPECT_EQ(status->code, 1);
-  EXPECT_EQ(session.Row(20), " Infix Notion = A% + B% * 3% :");
-  EXPECT_EQ(session.Row(21), " Reverse Polish Notion = A% B% 3% * +");
-  EXPECT_EQ(session.Row(22), "error  61") << session.Dump();
-  EXPECT_EQ(session.Row(23), "ERROR is Disk Full");
-  EXPECT_EQ(session.Row(24), " 61");
+  EXPECT_EQ(session.Row(WindowRow(session, 20)), " Infix Notion = A% + B% * 3% :");
+  EXPECT_EQ(session.Row(WindowRow(session, 21)), " Reverse Polish Notion = A% B% 3% * +");
+  EXPECT_EQ(session.Row(WindowRow(session, 22)), "error  61") << session.Dump();
+  EXPECT_EQ(session.Row(WindowRow(session, 23)), "ERROR is Disk Full");
+  EXPECT_EQ(session.Row(WindowRow(session, 24)), " 61") << session.Dump();
   ExpectTerminalRestored(session);
 }
 
 TEST(DiskFull, WriteFailureEndsInTheErrorReportWithStatusOne) {
   SessionOptions options;
   options.standardOutput = "/dev/full";
+  ExpectDiskFullReport(options);
+}
+
+// The smallest window shows the report whole, on its bottom rows.
+TEST(DiskFull, TheReportIsSeenWholeOnTheSmallestWindow) {
+  SessionOptions options;
+  options.standardOutput = "/dev/full";
+  options.rows = 22;
+  options.columns = 62;
   ExpectDiskFullReport(options);
 }
 

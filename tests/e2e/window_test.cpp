@@ -5,6 +5,8 @@
 
 #include <chrono>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "input_box_screen.hpp"
 #include "pty_session.hpp"
@@ -70,23 +72,76 @@ TEST(TallWindow, RowsOneToTwentyFiveAreThoseOfTheStandardScreen) {
   ExpectSameCursor(tall, standard);
 }
 
-// On a window of 22 rows, row 25 is the bottom row and rows 1 to 21 keep their numbers: they
-// read as on an 80x25 screen, and the cursor, which the line break behind the row-25 message
-// left on row 25, stands on the bottom row. (The message itself has scrolled to row 24, which
-// such a window does not show.)
-TEST(LowWindow, RowTwentyFiveIsTheBottomRow) {
-  PtySession standard(Window(25, 80));
-  PtySession low(Window(22, 80));
+// A window of 22 to 24 rows shows the bottom rows of the screen, 26 - height to 25, so that
+// the newest output and the row-25 message are always seen: its rows read as those rows of a
+// window of 25 rows and the same width, the cursor included, and the top rows are cut.
+struct LowWindowCase {
+  const char* name;
+  int rows, columns;
+  const char* keys;
+  // Rows of the 25-row screen that must be in the window, by their text.
+  std::vector<std::string_view> seen;
+};
+
+void PrintTo(const LowWindowCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+const std::vector<std::string_view> kFiveLines = {
+    " Infix Notion = A% + B% * 3% :",
+    " Reverse Polish Notion = A% B% 3% * +",
+    "! MOV   AX, B%",
+    "! IMUL  AX, 3%",
+    "! MOV   BX, AX",
+    "! MOV   AX, A%",
+    "! ADD   AX, BX",
+};
+const std::vector<std::string_view> kRejected = {
+    " Infix Notion = ( A% + B% ) ) :",
+    " Reverse Polish Notion = A% B% +",
+    "  Error in Expression !",
+};
+
+const LowWindowCase kLowWindowCases[] = {
+    {"Text80x24", 24, 80, "a%+b%*3%<enter>", kFiveLines},
+    {"Text80x23", 23, 80, "a%+b%*3%<enter>", kFiveLines},
+    {"Text62x22", 22, 62, "a%+b%*3%<enter>", kFiveLines},
+    {"Rejected80x24", 24, 80, "(a%+b%))<enter>", kRejected},
+    {"Rejected62x22", 22, 62, "(a%+b%))<enter>", kRejected},
+};
+
+class LowWindow : public ::testing::TestWithParam<LowWindowCase> {};
+
+// Standard output is on the screen's terminal, so the generated text scrolls the screen.
+TEST_P(LowWindow, ShowsTheBottomRowsWithTheNewestOutput) {
+  const LowWindowCase& c = GetParam();
+  PtySession standard(Window(25, c.columns));
+  PtySession low(Window(c.rows, c.columns));
   for (PtySession* session : {&standard, &low}) {
     ASSERT_TRUE(WaitForEditor(*session)) << session->Dump();
-    session->Type("(a%+b%))<enter>");
-    ASSERT_TRUE(WaitForRow(*session, 18, " Reverse Polish Notion = A% B% +")) << session->Dump();
+    session->Type(c.keys);
+    ASSERT_TRUE(session->WaitUntil([&] {
+      return session->Row(WindowRow(*session, 23)) == c.seen.back() ||
+             session->Row(WindowRow(*session, 24)) == c.seen.back();
+    })) << session->Dump();
+    ASSERT_TRUE(session->WaitForQuiet(milliseconds(150)));
   }
-  ExpectSameRows(low, standard, 21);
-  EXPECT_EQ(standard.GetCursor().row, 25);
-  EXPECT_EQ(low.GetCursor().row, 22);
-  EXPECT_EQ(low.Row(22), standard.Row(25));
+  const int cut = 25 - c.rows;
+  for (int row = 1; row <= c.rows; ++row) {
+    EXPECT_EQ(low.Row(row), standard.Row(row + cut)) << "row " << row << "\n" << low.Dump();
+  }
+  for (std::string_view line : c.seen) {
+    bool found = false;
+    for (int row = 1; row <= c.rows; ++row)
+      found = found || low.Row(row) == line;
+    EXPECT_TRUE(found) << "\"" << line << "\" not in the window\n" << low.Dump();
+  }
+  EXPECT_EQ(low.GetCursor().row, standard.GetCursor().row - cut);
+  EXPECT_EQ(low.GetCursor().column, standard.GetCursor().column);
 }
+
+INSTANTIATE_TEST_SUITE_P(Window, LowWindow, ::testing::ValuesIn(kLowWindowCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // While editing, a new size gives the screen that a fresh prompt at that size shows: the box
 // centred on the new width, the field with its text, its window and the cursor.

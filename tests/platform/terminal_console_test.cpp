@@ -247,22 +247,24 @@ const RenderCase kRenderCases[] = {
        g.NewLine();
      },
      "\x1b[24;2Hm\x1b[25;1H"},
-    {"LowTerminalRowTwentyFiveIsTheBottomRow",
+    {"LowTerminalShowsTheBottomRows",
      {10, 22},
      [](ScreenGrid& g) { g.Locate(1, 1); },
      [](ScreenGrid& g) {
        g.Locate(25, 2);
        g.Print("m");
-       g.Locate(23, 1);
-       g.Print("hidden");
-       g.Locate(21, 1);
+       g.Locate(3, 1);
+       g.Print("cut");
+       g.Locate(4, 1);
+       g.Print("top");
+       g.Locate(20, 1);
        g.Print("z");
      },
-     "\x1b[21;1Hz\x1b[22;2Hm\x1b[21;2H"},
-    {"CursorOnARowThatIsNotShownIsHidden",
-     {10, 22},
-     Nothing,
-     [](ScreenGrid& g) { g.Locate(23, 1); },
+     "\x1b[1;1Htop\x1b[17;1Hz\x1b[22;2Hm\x1b[17;2H\x1b[?25h"},
+    {"CursorOnARowThatIsCutIsHidden",
+     {10, 24},
+     [](ScreenGrid& g) { g.Locate(10, 1); },
+     [](ScreenGrid& g) { g.Locate(1, 1); },
      "\x1b[?25l"},
 };
 
@@ -448,6 +450,20 @@ const ExitCase kExitCases[] = {
        c.Print("end");
      },
      "\x1b[22;1H\r\n"},
+    {"OnALowWindowBelowTheRowThatShows",
+     {10, 23},
+     [](TerminalConsole& c) {
+       c.Locate(10, 1);
+       c.Print("box");
+     },
+     "\x1b[9;1H"},
+    {"OnALowWindowADrawingThatIsCutLeavesTheTopRow",
+     {10, 22},
+     [](TerminalConsole& c) {
+       c.Locate(3, 1);
+       c.Print("cut");
+     },
+     "\x1b[1;1H"},
     {"ScrollingMovesTheDrawingUp",
      {10, 25},
      [](TerminalConsole& c) {
