@@ -21,6 +21,7 @@ void ScreenGrid::Clear() {
   cursorRow_ = 1;
   cursorColumn_ = 1;
   lowestDrawnRow_ = 0;
+  ++clears_;
   TouchAll();
 }
 

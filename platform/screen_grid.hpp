@@ -27,6 +27,8 @@ class ScreenGrid {
 
   // Blank cells in the current colours, cursor at row 1, column 1.
   void Clear();
+  // Counts the clears, so that a renderer can clear its terminal as well.
+  std::uint64_t Clears() const { return clears_; }
   // Values beyond the grid are clamped.
   void Locate(int row, int column);
   void SetColors(int foreground, int background);
@@ -74,6 +76,7 @@ class ScreenGrid {
   int cursorStart_ = 6, cursorEnd_ = 7;
   int foreground_ = 7, background_ = 0;
   int lowestDrawnRow_ = 0;
+  std::uint64_t clears_ = 0;
   std::vector<std::uint64_t> rowVersions_;
   std::uint64_t version_ = 0;
 };

@@ -96,16 +96,19 @@ void ScreenRenderer::Render(const ScreenGrid& grid, ScreenSize terminal, std::st
   }
   rendered_ = true;
   showingNotice_ = false;
-  if (!known_ || shownWidth_ != grid.Width() ||
+  if (!known_ || shownClears_ != grid.Clears() || shownWidth_ != grid.Width() ||
       shown_.size() != static_cast<std::size_t>(grid.Width()) * grid.Height()) {
     // Erased in the terminal's own colours, so that the rows below the grid stay as the
-    // terminal has them; every cell of the grid is then drawn.
+    // terminal has them; every cell of the grid is then drawn. A clear of the grid does the
+    // same: the terminal may show more than the grid knows (what another program wrote on
+    // it, or the lines that scrolled it), and the next prompt starts on a clean screen.
     out += kResetAttributes;
     out += kCursorHome;
     out += kEraseDisplay;
     foreground_ = background_ = -1;
     row_ = column_ = 1;
     shownWidth_ = grid.Width();
+    shownClears_ = grid.Clears();
     shown_.assign(static_cast<std::size_t>(grid.Width()) * grid.Height(), kUnknownCell);
     shownVersions_.assign(static_cast<std::size_t>(grid.Height()), kNever);
     known_ = true;

@@ -27,7 +27,9 @@ class ScreenRenderer {
   }
 
   // Appends to `out` what makes a terminal of `terminal` size show `grid` (or the notice),
-  // the cursor included, given that it shows what the last render left on it.
+  // the cursor included, given that it shows what the last render left on it. After a
+  // clear of the grid the terminal is erased and every cell sent, so that whatever others
+  // wrote on it is gone.
   void Render(const ScreenGrid& grid, ScreenSize terminal, std::string& out);
   // What the terminal shows is unknown (it was resized, or others wrote on it): the next
   // render clears it and draws every cell, the cursor's look and the colours afresh.
@@ -55,6 +57,8 @@ class ScreenRenderer {
   static constexpr std::uint64_t kNever = ~std::uint64_t{0};
   std::vector<std::uint64_t> shownVersions_;
   int shownWidth_ = 0;
+  // The grid's count of clears as of the last render.
+  std::uint64_t shownClears_ = 0;
   bool known_ = false;
   bool rendered_ = false;
   bool showingNotice_ = false;

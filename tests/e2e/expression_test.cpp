@@ -1,6 +1,9 @@
 // Expressions typed into the real program: the infix and reverse Polish lines on rows 20 and 21,
 // the text on standard output, the row-25 message, and the next prompt offering the line again.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "input_box_screen.hpp"
 #include "pty_session.hpp"
@@ -228,6 +231,47 @@ TEST(StandardOutputOnTheTerminal, TextIsPrintedBelowTheLinesAndScrollsTheScreen)
   }
   EXPECT_EQ(session.GetCursor().row, 25) << "the cursor stays where the text left it";
   EXPECT_EQ(session.GetCursor().column, 1);
+}
+
+// Standard output into a pipe whose reader writes on the same terminal (`exprasm | cat`):
+// the reader's lines scroll the terminal behind the program's back, and leave pieces on
+// rows the program draws on. The next prompt erases them: the screen is a fresh prompt's.
+TEST(AnotherProgramOnTheTerminal, IsGoneAtTheNextPrompt) {
+  TempFile fifo("stdout-fifo");
+  ASSERT_EQ(::mkfifo(fifo.Path().c_str(), 0600), 0);
+  const int reader = ::open(fifo.Path().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  SessionOptions options;
+  options.standardOutput = fifo.Path();
+  PtySession session(options);
+  ASSERT_TRUE(WaitForEditor(session)) << session.Dump();
+  session.Type("a%+b%<enter>");
+  ASSERT_TRUE(WaitForResult(session, " Infix Notion = A% + B% :")) << session.Dump();
+
+  // The part of cat: what comes out of the pipe goes onto the terminal.
+  const std::string generated = "\r\n\r\n! MOV   AX, A%\r\n! ADD   AX, B%\r\n";
+  std::string piped;
+  ASSERT_TRUE(session.WaitUntil([&] {
+    char buffer[256];
+    const ssize_t n = ::read(reader, buffer, sizeof buffer);
+    if (n > 0) piped.append(buffer, static_cast<std::size_t>(n));
+    return piped == generated;
+  })) << Escaped(piped);
+  ::close(reader);
+  session.WriteAsAnotherProgram(piped + "stray text");
+  ASSERT_TRUE(session.WaitUntil([&] { return session.Row(25) == "stray text"; })) << session.Dump();
+  ASSERT_NE(session.Row(20), " Infix Notion = A% + B% :") << "the lines scrolled the terminal";
+
+  session.Type("<end>");
+  ASSERT_TRUE(WaitForField(session, "a%+b%", kFieldColumn)) << session.Dump();
+  ASSERT_TRUE(session.WaitForQuiet(milliseconds(150)));
+  for (const ExpectedRow& box : kInputBox) {
+    if (box.row != kFieldRow) {
+      EXPECT_EQ(session.Row(box.row), box.text) << "row " << box.row << "\n" << session.Dump();
+    }
+    EXPECT_EQ(ColorPicture(session, box.row, box.colors), box.colors) << "row " << box.row;
+  }
+  ExpectRowsEmpty(session, {1, 2, 3, 4, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25});
 }
 
 }  // namespace

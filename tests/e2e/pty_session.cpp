@@ -475,6 +475,15 @@ pid_t PtySession::Pid() const {
   return impl_->pid;
 }
 
+void PtySession::WriteAsAnotherProgram(std::string_view bytes) {
+  const char* name = ptsname(impl_->master);
+  const int fd = name == nullptr ? -1 : open(name, O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) throw std::runtime_error("cannot open the terminal's other side");
+  const bool written = WriteAll(fd, bytes.data(), bytes.size());
+  close(fd);
+  if (!written) throw std::runtime_error("cannot write on the terminal");
+}
+
 void PtySession::FeedScreen(std::string_view bytes) {
   vterm_input_write(impl_->vt, bytes.data(), bytes.size());
 }

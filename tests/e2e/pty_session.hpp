@@ -121,6 +121,10 @@ class PtySession {
   termios CurrentTermios() const;
   pid_t Pid() const;
 
+  // Writes `bytes` on the terminal from another process's descriptor of it, as another
+  // program sharing the terminal does (`exprasm | cat`); they show once a wait reads them.
+  void WriteAsAnotherProgram(std::string_view bytes);
+
   // Plays bytes into the screen as if the program had written them, without keeping them
   // as its output: a probe of the state that the program left the terminal in.
   void FeedScreen(std::string_view bytes);

@@ -312,6 +312,27 @@ TEST(ScreenRenderer, AfterInvalidateEverythingIsSentAgain) {
   EXPECT_EQ(again, first);
 }
 
+// The terminal may show more than the grid knows (another program's text, lines that
+// scrolled it): a clear of the grid erases it and sends every cell, the unchanged ones too.
+TEST(ScreenRenderer, AClearOfTheGridErasesTheTerminalAndSendsEveryCell) {
+  ScreenGrid grid(3, kRows);
+  ScreenRenderer renderer(GlyphEncoding::kUtf8);
+  std::string first;
+  renderer.Render(grid, {3, 25}, first);
+  grid.Clear();
+  grid.Print("x");
+  std::string cleared;
+  renderer.Render(grid, {3, 25}, cleared);
+  std::string expected = "\x1b[0m\x1b[H\x1b[2J\x1b[37;40mx  ";
+  for (int row = 2; row <= kRows; ++row)
+    expected += "\x1b[" + std::to_string(row) + ";1H   ";
+  expected += "\x1b[1;2H";
+  EXPECT_EQ(cleared, expected);
+  std::string again;
+  renderer.Render(grid, {3, 25}, again);
+  EXPECT_EQ(again, "") << "nothing changed since";
+}
+
 TEST(ScreenRenderer, ASmallTerminalGetsTheNoticeOnceAndTheScreenWhenLargeEnough) {
   ScreenGrid grid(80, kRows);
   grid.Print("box");
