@@ -8,7 +8,8 @@ namespace exprasm {
 ScreenGrid::ScreenGrid(int width, int height)
     : width_(std::max(width, 1)),
       height_(std::max(height, 1)),
-      cells_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_)),
+      stride_(width_),
+      cells_(static_cast<std::size_t>(stride_) * static_cast<std::size_t>(height_)),
       rowVersions_(static_cast<std::size_t>(height_), 0) {}
 
 void ScreenGrid::TouchAll() {
@@ -63,23 +64,22 @@ void ScreenGrid::SetCursorShape(int startLine, int endLine) {
 void ScreenGrid::SetWidth(int width) {
   width = std::max(width, 1);
   if (width == width_) return;
-  std::vector<Cell> cells(static_cast<std::size_t>(width) * static_cast<std::size_t>(height_));
-  const int kept = std::min(width, width_);
-  for (int row = 1; row <= height_; ++row) {
-    auto from = cells_.begin() + static_cast<std::ptrdiff_t>(row - 1) * width_;
-    std::copy(from, from + kept, cells.begin() + static_cast<std::ptrdiff_t>(row - 1) * width);
+  if (width > stride_) {
+    std::vector<Cell> cells(static_cast<std::size_t>(width) * static_cast<std::size_t>(height_));
+    for (int row = 1; row <= height_; ++row) {
+      auto from = cells_.begin() + static_cast<std::ptrdiff_t>(IndexOf(row, 1));
+      std::copy(from, from + stride_, cells.begin() + static_cast<std::ptrdiff_t>(row - 1) * width);
+    }
+    cells_ = std::move(cells);
+    stride_ = width;
   }
-  cells_ = std::move(cells);
   width_ = width;
   cursorColumn_ = std::min(cursorColumn_, width_);
   TouchAll();
 }
 
 const Cell& ScreenGrid::At(int row, int column) const {
-  row = std::clamp(row, 1, height_);
-  column = std::clamp(column, 1, width_);
-  return cells_[static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(width_) +
-                static_cast<std::size_t>(column - 1)];
+  return cells_[IndexOf(std::clamp(row, 1, height_), std::clamp(column, 1, width_))];
 }
 
 std::string ScreenGrid::RowText(int row) const {
@@ -90,10 +90,11 @@ std::string ScreenGrid::RowText(int row) const {
   return text;
 }
 
-// Everything moves up one row; the new last row is blank in the current colours.
+// Everything moves up one row, the cells beyond the width with it; the new last row is blank
+// in the current colours.
 void ScreenGrid::Scroll() {
-  std::move(cells_.begin() + width_, cells_.end(), cells_.begin());
-  std::fill(cells_.end() - width_, cells_.end(), Cell{' ', foreground_, background_});
+  std::move(cells_.begin() + stride_, cells_.end(), cells_.begin());
+  std::fill(cells_.end() - stride_, cells_.end(), Cell{' ', foreground_, background_});
   lowestDrawnRow_ = std::max(lowestDrawnRow_ - 1, 0);
   TouchAll();
 }

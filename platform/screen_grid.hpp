@@ -36,8 +36,10 @@ class ScreenGrid {
   void NewLine();
   void ShowCursor(bool visible) { cursorVisible_ = visible; }
   void SetCursorShape(int startLine, int endLine);
-  // A new width: every row keeps its first cells, a wider row is filled with blanks in
-  // light grey on black. The cursor is clamped.
+  // A new width. The cells beyond a narrower width are kept, though nothing shows or
+  // changes them but a clear or a scroll, so that growing back shows the rows whole again;
+  // columns beyond the widest width yet are blanks in light grey on black. The cursor is
+  // clamped.
   void SetWidth(int width);
 
   // 1-based; clamped to the grid.
@@ -61,15 +63,18 @@ class ScreenGrid {
   }
 
  private:
-  Cell& CellAt(int row, int column) {
-    return cells_[static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(width_) +
-                  static_cast<std::size_t>(column - 1)];
+  std::size_t IndexOf(int row, int column) const {
+    return static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(stride_) +
+           static_cast<std::size_t>(column - 1);
   }
+  Cell& CellAt(int row, int column) { return cells_[IndexOf(row, column)]; }
   void Scroll();
   void Touch(int row) { rowVersions_[static_cast<std::size_t>(row - 1)] = ++version_; }
   void TouchAll();
 
   int width_, height_;
+  // The cells of each row held: the widest width the grid had, at least `width_`.
+  int stride_;
   std::vector<Cell> cells_;
   int cursorRow_ = 1, cursorColumn_ = 1;
   bool cursorVisible_ = true;

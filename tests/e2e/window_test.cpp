@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <string_view>
@@ -220,6 +221,96 @@ TEST(ResizeWhileWaiting, DrawsTheScreenAgain) {
   session.Type("<right>");
   ASSERT_TRUE(WaitForField(session, "a%*2%", kFieldColumn)) << session.Dump();
 }
+
+// The text and the colours of every cell of a window, to compare one moment with another.
+struct PictureCell {
+  std::string text;
+  int foreground, background;
+  friend bool operator==(const PictureCell&, const PictureCell&) = default;
+};
+using WindowPicture = std::vector<std::vector<PictureCell>>;  // by row, then by column
+
+WindowPicture PictureOf(const PtySession& session) {
+  WindowPicture picture;
+  for (int row = 1; row <= session.Rows(); ++row) {
+    std::vector<PictureCell>& cells = picture.emplace_back();
+    for (int column = 1; column <= session.Columns(); ++column) {
+      cells.push_back({session.Text(row, column, 1), session.Foreground(row, column),
+                       session.Background(row, column)});
+    }
+  }
+  return picture;
+}
+
+struct ShrinkCase {
+  const char* name;
+  int rows, columns;
+  bool notice;  // too small: the notice stands meanwhile
+};
+
+void PrintTo(const ShrinkCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+const ShrinkCase kShrinkCases[] = {
+    {"To62x22", 22, 62, false},
+    {"To70x80", 80, 70, false},
+    {"To40x15", 15, 40, true},
+    {"To61x21", 21, 61, true},
+};
+
+class ShrinkAndGrowWhileWaiting : public ::testing::TestWithParam<ShrinkCase> {};
+
+// While the program waits after an expression, a smaller window shows what fits of the
+// screen, and growing back shows the screen whole again: no column and no row is lost.
+TEST_P(ShrinkAndGrowWhileWaiting, LosesNothing) {
+  const ShrinkCase& c = GetParam();
+  TempFile output("stdout");
+  SessionOptions options = Window(25, 80);
+  options.standardOutput = output.Path();
+  PtySession session(options);
+  ASSERT_TRUE(WaitForEditor(session)) << session.Dump();
+  session.Type("alpha%+beta%*gamma%-delta%/epsilon%<enter>");
+  const std::string infix = " Infix Notion = ALPHA% + BETA% * GAMMA% - DELTA% / EPSILON% :";
+  ASSERT_TRUE(WaitForRow(session, 20, infix)) << session.Dump();
+  const WindowPicture before = PictureOf(session);
+
+  session.Resize(c.rows, c.columns);
+  if (c.notice) {
+    ASSERT_TRUE(session.WaitUntil([&] {
+      return session.Row((c.rows + 1) / 2).find("62 x 22") != std::string::npos;
+    })) << session.Dump();
+  } else {
+    const std::string shown = infix.substr(0, static_cast<std::size_t>(c.columns));
+    ASSERT_TRUE(WaitForRow(session, WindowRow(session, 20), shown)) << session.Dump();
+    // The bottom rows of the screen, cut on the right.
+    ASSERT_TRUE(session.WaitForQuiet(milliseconds(150)));
+    const WindowPicture small = PictureOf(session);
+    const int cut = std::max(25 - c.rows, 0);
+    for (int row = 1; row <= std::min(c.rows, 25); ++row) {
+      const std::vector<PictureCell>& was = before[static_cast<std::size_t>(row + cut - 1)];
+      EXPECT_TRUE(std::equal(was.begin(), was.begin() + c.columns,
+                             small[static_cast<std::size_t>(row - 1)].begin()))
+          << "row " << row << "\n"
+          << session.Dump();
+    }
+  }
+  ASSERT_TRUE(session.WaitForQuiet(milliseconds(150)));
+
+  session.Resize(25, 80);
+  ASSERT_TRUE(WaitForRow(session, 20, infix)) << session.Dump();
+  const WindowPicture after = PictureOf(session);
+  for (std::size_t row = 0; row < before.size(); ++row)
+    EXPECT_TRUE(after[row] == before[row]) << "row " << row + 1 << "\n" << session.Dump();
+  EXPECT_FALSE(session.GetCursor().visible);
+  // The program still waits for its key.
+  session.Type("<end>");
+  ASSERT_TRUE(WaitForField(session, "alpha%+beta%*gamma%-delta%/epsilon%", kFieldColumn))
+      << session.Dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, ShrinkAndGrowWhileWaiting, ::testing::ValuesIn(kShrinkCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A window too small for the box shows one centred line with the size needed, the box once it
 // is large enough, and Esc still ends the program.

@@ -101,17 +101,53 @@ const GridCase kGridCases[] = {
      1,
      4,
      1},
-    {"NarrowerKeepsTheFirstColumns",
+    {"NarrowerAndBackKeepsEveryCell",
      [](ScreenGrid& g) {
        g.Locate(2, 1);
        g.Print("abcd");
        g.SetWidth(2);
        g.SetWidth(5);
      },
-     {"     ", "ab   ", "     "},
+     {"     ", "abcd ", "     "},
      2,
      2,
      2},
+    {"NarrowerWrapsAtItsWidthAndScrollsTheHiddenCellsWithTheRows",
+     [](ScreenGrid& g) {
+       g.Locate(2, 1);
+       g.Print("abcd");
+       g.SetWidth(3);
+       g.Locate(2, 2);
+       g.Print("xy");
+       g.Locate(3, 1);
+       g.NewLine();
+       g.SetWidth(5);
+     },
+     {"axyd ", "     ", "     "},
+     3,
+     1,
+     1},
+    {"ClearBlanksTheHiddenCellsToo",
+     [](ScreenGrid& g) {
+       g.Print("abcde");
+       g.SetWidth(2);
+       g.Clear();
+       g.SetWidth(5);
+     },
+     {"     ", "     ", "     "},
+     1,
+     1,
+     0},
+    {"WiderThanEverGetsBlanks",
+     [](ScreenGrid& g) {
+       g.Print("abcde");
+       g.SetWidth(7);
+       g.SetWidth(5);
+     },
+     {"abcde", "     ", "     "},
+     2,
+     1,
+     1},
 };
 
 TEST(ScreenGrid, DrawsLeaveTheCellsAndTheCursor) {
