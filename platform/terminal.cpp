@@ -18,6 +18,7 @@
 #include <exception>
 #include <iterator>
 
+#include "platform/descriptors.hpp"
 #include "platform/exact_output.hpp"
 
 namespace exprasm {
@@ -251,7 +252,7 @@ std::unique_ptr<Terminal> Terminal::Open(std::string& error) {
     error = "the terminal is already open";
     return nullptr;
   }
-  int fd = open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
+  int fd = MoveAboveStandardStreams(open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY));
   if (fd < 0) {
     error = Failure("no terminal to work on");
     return nullptr;
@@ -268,9 +269,16 @@ std::unique_ptr<Terminal> Terminal::Open(std::string& error) {
     close(fd);
     return nullptr;
   }
-  for (int end : events) {
-    fcntl(end, F_SETFD, FD_CLOEXEC);
-    fcntl(end, F_SETFL, fcntl(end, F_GETFL) | O_NONBLOCK);
+  for (int& end : events) {
+    end = MoveAboveStandardStreams(end);
+    if (end >= 0) fcntl(end, F_SETFL, fcntl(end, F_GETFL) | O_NONBLOCK);
+  }
+  if (events[0] < 0 || events[1] < 0) {
+    error = Failure("no pipe for the terminal's events");
+    for (int end : events)
+      if (end >= 0) close(end);
+    close(fd);
+    return nullptr;
   }
   GlyphEncoding encoding = GlyphEncodingOfLocale();
 

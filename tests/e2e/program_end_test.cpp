@@ -156,6 +156,29 @@ TEST(FileSizeLimit, WriteFailureEndsInTheErrorReportForCode61) {
   EXPECT_EQ(output.Contents().size(), 16u);
 }
 
+// `exprasm >&-`: the terminal is never opened on the free descriptor 1, so the text's first
+// write fails as on a closed standard output, with the report for 109 below the lines, and
+// none of the text reaches the screen.
+TEST(ClosedStandardOutput, EndsInTheErrorReportFor109WithStatusOne) {
+  SessionOptions options;
+  options.closedStandardOutput = true;
+  PtySession session(options);
+  ASSERT_TRUE(WaitForEditor(session)) << session.Dump();
+  session.Type("a%+b%<enter>");
+
+  const std::optional<ExitStatus> status = session.WaitForExit();
+  ASSERT_TRUE(status.has_value()) << "still running\n" << session.Dump();
+  EXPECT_TRUE(status->exited) << "signal " << status->signal;
+  EXPECT_EQ(status->code, 1);
+  EXPECT_EQ(session.Row(20), " Infix Notion = A% + B% :");
+  EXPECT_EQ(session.Row(21), " Reverse Polish Notion = A% B% +");
+  EXPECT_EQ(session.Row(22), "error  109") << session.Dump();
+  EXPECT_EQ(session.Row(23), " 109");
+  for (int row = 1; row <= PtySession::kRows; ++row)
+    EXPECT_EQ(session.Row(row).find("! MOV"), std::string::npos) << session.Dump();
+  ExpectTerminalRestored(session);
+}
+
 struct NoTerminalCase {
   const char* name;
   const char* environment;

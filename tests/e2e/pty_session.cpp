@@ -98,8 +98,8 @@ bool WriteAll(int fd, const char* bytes, std::size_t size) {
 }
 
 // In the child after fork: only async-signal-safe calls until exec.
-[[noreturn]] void ExecProgram(int gate, const char* const files[3], char* const* environment,
-                              long fileSizeLimit, bool jobControl) {
+[[noreturn]] void ExecProgram(int gate, const char* const files[3], bool closedStandardOutput,
+                              char* const* environment, long fileSizeLimit, bool jobControl) {
   char go = 0;
   while (read(gate, &go, 1) < 0 && errno == EINTR) {
   }
@@ -136,6 +136,7 @@ bool WriteAll(int fd, const char* bytes, std::size_t size) {
     if (fd < 0 || dup2(fd, stream) < 0) _exit(126);
     close(fd);
   }
+  if (closedStandardOutput) close(STDOUT_FILENO);
   char* const argv[] = {const_cast<char*>(EXPRASM_PATH), nullptr};
   execve(EXPRASM_PATH, argv, environment);
   constexpr char kMessage[] = "e2e: cannot start " EXPRASM_PATH "\n";
@@ -258,7 +259,8 @@ PtySession::PtySession(const SessionOptions& options) : impl_(std::make_unique<I
   if (options.controllingTerminal) {
     pid = forkpty(&impl_->master, nullptr, nullptr, &size);
     if (pid == 0) {
-      ExecProgram(gate[0], files, envp.data(), options.fileSizeLimit, options.jobControl);
+      ExecProgram(gate[0], files, options.closedStandardOutput, envp.data(), options.fileSizeLimit,
+                  options.jobControl);
     }
   } else {
     int slave = -1;
@@ -272,7 +274,8 @@ PtySession::PtySession(const SessionOptions& options) : impl_(std::make_unique<I
         dup2(slave, stream);
       if (slave > 2) close(slave);
       close(impl_->master);
-      ExecProgram(gate[0], files, envp.data(), options.fileSizeLimit, false);
+      ExecProgram(gate[0], files, options.closedStandardOutput, envp.data(), options.fileSizeLimit,
+                  false);
     }
     if (slave >= 0) close(slave);
   }

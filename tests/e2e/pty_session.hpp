@@ -27,6 +27,8 @@ struct SessionOptions {
   // A file that the program's standard output (or error) goes to; empty keeps the terminal.
   std::string standardOutput;
   std::string standardError;
+  // Starts the program with standard output closed, as `exprasm >&-` does.
+  bool closedStandardOutput = false;
   // Set over the defaults (TERM=xterm-256color, LANG and LC_ALL C.UTF-8): "NAME=value"
   // sets a variable, a bare "NAME" removes it.
   std::vector<std::string> environment;
