@@ -1,7 +1,7 @@
 // Opening the controlling terminal in raw mode and giving it back on every way out: the
 // normal end, an exception that escapes, exit(), and every signal that ends the program,
-// from outside or from a crash. A stop (SIGTSTP) gives it back too, and a continue takes
-// it again.
+// from outside or from a crash. A stop (SIGTSTP, SIGTTIN, SIGTTOU) gives it back too, and a
+// continue takes it again.
 #include "platform/terminal.hpp"
 
 #include <fcntl.h>
@@ -202,7 +202,10 @@ void InstallSignalHandlers() {
 #endif
   for (int signal : kCrashSignals)
     Install(signal, OnEndingSignal, SA_ONSTACK, false);
-  Install(SIGTSTP, OnStopSignal, SA_RESTART, true);
+  // A stop from the keyboard, and the stops of a read or a terminal change from the
+  // background, alike.
+  for (int signal : {SIGTSTP, SIGTTIN, SIGTTOU})
+    Install(signal, OnStopSignal, SA_RESTART, true);
   Install(SIGCONT, OnEventSignal, SA_RESTART, false);
   Install(SIGWINCH, OnEventSignal, SA_RESTART, false);
 }

@@ -368,13 +368,14 @@ void PrintTo(const StopCase& c, std::ostream* out) {
   *out << c.name;
 }
 
-const StopCase kStopCases[] = {{"Tstp", SIGTSTP}, {"Stop", SIGSTOP}};
+const StopCase kStopCases[] = {
+    {"Tstp", SIGTSTP}, {"Ttin", SIGTTIN}, {"Ttou", SIGTTOU}, {"Stop", SIGSTOP}};
 
 class StopAndContinue : public ::testing::TestWithParam<StopCase> {};
 
-// A stop gives the terminal back (SIGTSTP: as at the end; SIGSTOP cannot be caught, the shell
-// puts its own modes back); a continue takes it again and draws the whole screen over what the
-// shell wrote meanwhile, and the edit goes on.
+// A stop gives the terminal back (SIGTSTP, SIGTTIN, SIGTTOU: as at the end; SIGSTOP cannot be
+// caught, the shell puts its own modes back); a continue takes it again and draws the whole screen
+// over what the shell wrote meanwhile, and the edit goes on.
 TEST_P(StopAndContinue, GivesTheTerminalBackAndTakesItAgain) {
   SessionOptions options;
   options.jobControl = true;
@@ -389,7 +390,7 @@ TEST_P(StopAndContinue, GivesTheTerminalBackAndTakesItAgain) {
   ASSERT_TRUE(session.WaitUntil([&] { return session.ProgramState() == 'T'; }))
       << "state " << session.ProgramState();
   session.WaitForQuiet(milliseconds(100));
-  if (GetParam().signal == SIGTSTP) {
+  if (GetParam().signal != SIGSTOP) {
     ExpectGivenBack(session, before);
     EXPECT_TRUE(session.GetCursor().visible);
   } else {
