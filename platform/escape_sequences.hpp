@@ -8,14 +8,13 @@
 //               ESC [ H is row 1, column 1. It also ends a deferred wrap.
 //   ED 2        ESC [ 2 J (Erase in Display): every cell blank in the current background;
 //               the cursor stays.
+//   ICH         ESC [ @ (Insert Character): a blank at the cursor; the rest of the row moves
+//               right one column and its last cell falls off. Nothing wraps or scrolls.
 //   SGR 0       ESC [ 0 m (Select Graphic Rendition): the terminal's own colours, no
 //               attributes.
 //   SGR colours ESC [ 30+n ; 40+n m, or 90+n and 100+n for the bright forms: foreground and
 //               background n of the eight ANSI colours.
 //   DECTCEM     ESC [ ? 25 h / ESC [ ? 25 l (Text Cursor Enable Mode): show / hide the cursor.
-//   DECAWM      ESC [ ? 7 h / ESC [ ? 7 l (Auto-Wrap Mode): a glyph written in the last
-//               column moves the cursor on to the next row (scrolling on the bottom row) /
-//               leaves it in the last column.
 //   DECSCUSR    ESC [ n SP q (Set Cursor Style): 0 the user's default, 2 a steady block,
 //               4 a steady underline.
 //   OSC 52      ESC ] 52 ; c ; base64 BEL (xterm's Manipulate Selection Data): the base64
@@ -30,9 +29,8 @@ namespace exprasm {
 inline constexpr std::string_view kLineBreak = "\r\n";
 inline constexpr std::string_view kCursorHome = "\x1b[H";
 inline constexpr std::string_view kEraseDisplay = "\x1b[2J";
+inline constexpr std::string_view kInsertBlank = "\x1b[@";
 inline constexpr std::string_view kResetAttributes = "\x1b[0m";
-inline constexpr std::string_view kAutowrapOn = "\x1b[?7h";
-inline constexpr std::string_view kAutowrapOff = "\x1b[?7l";
 inline constexpr std::string_view kCursorShow = "\x1b[?25h";
 inline constexpr std::string_view kCursorHide = "\x1b[?25l";
 inline constexpr std::string_view kCursorShapeDefault = "\x1b[0 q";

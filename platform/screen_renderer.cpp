@@ -42,9 +42,12 @@ int ScreenRenderer::TerminalRow(int gridRow, int gridHeight, int terminalHeight)
 std::string ScreenRenderer::Notice(ScreenSize terminal) const {
   const std::string size = std::to_string(minimum_.Width) + " x " + std::to_string(minimum_.Height);
   std::string text = "The window must be at least " + size + "; Esc ends";
-  if (static_cast<int>(text.size()) > terminal.Width) text = size + " needed";
-  if (static_cast<int>(text.size()) > terminal.Width)
-    text.resize(static_cast<std::size_t>(std::max(terminal.Width, 0)));
+  // On a window of one row the notice keeps off the bottom-right cell (see
+  // SendBottomRightCell).
+  const int room = terminal.Width - (NoticeRow(terminal) == terminal.Height ? 1 : 0);
+  if (static_cast<int>(text.size()) > room) text = size + " needed";
+  if (static_cast<int>(text.size()) > room)
+    text.resize(static_cast<std::size_t>(std::max(room, 0)));
   return text;
 }
 
@@ -89,6 +92,57 @@ void ScreenRenderer::RenderNotice(ScreenSize terminal, std::string& out) {
   noticeSize_ = terminal;
 }
 
+void ScreenRenderer::SendCell(int row, int column, const Cell& cell, int terminalWidth,
+                              std::string& out) {
+  MoveTo(row, column, out);
+  SendColors(cell.Foreground, cell.Background, out);
+  const char byte = static_cast<char>(cell.Char);
+  AppendGlyphs(std::string_view(&byte, 1), encoding_, out);
+  // After the last column a terminal either stands in it with a wrap pending or has moved on
+  // to the next row; which one is not known, so the next cell is placed afresh.
+  column_ = column < terminalWidth ? column + 1 : 0;
+}
+
+// A glyph written in the terminal's bottom-right cell moves the cursor on at once on the
+// terminals that wrap without delay, and on the bottom row that scrolls the terminal. So the
+// glyph goes into the column before, ICH moves it on into the last column, and the glyph of
+// the column before is written again in front of it: the cursor ends in the last column
+// without a wrap, on every terminal.
+void ScreenRenderer::SendBottomRightCell(int row, int width, const Cell& beforeLast,
+                                         const Cell& last, std::string& out) {
+  SendCell(row, width - 1, last, width, out);
+  AppendCursorPosition(row, width - 1, out);
+  column_ = width - 1;
+  out += kInsertBlank;
+  SendCell(row, width - 1, beforeLast, width, out);
+}
+
+void ScreenRenderer::RenderRow(const ScreenGrid& grid, int gridRow, ScreenSize terminal,
+                               std::string& out) {
+  const int row = TerminalRow(gridRow, grid.Height(), terminal.Height);
+  std::uint64_t& version = shownVersions_[static_cast<std::size_t>(gridRow - 1)];
+  if (row == 0 || version == grid.RowVersion(gridRow)) return;
+  version = grid.RowVersion(gridRow);
+  Cell* shown = &shown_[static_cast<std::size_t>(gridRow - 1) * grid.Width()];
+  const int columns = std::min(grid.Width(), terminal.Width);
+  const bool bottomRight = row == terminal.Height && columns == terminal.Width && columns >= 2;
+  const bool lastChanged = bottomRight && shown[columns - 1] != grid.At(gridRow, columns);
+  // The bottom-right cell, when it changed, is sent with the one before it.
+  const int plain = !bottomRight ? columns : lastChanged ? columns - 2 : columns - 1;
+  for (int column = 1; column <= plain; ++column) {
+    const Cell& cell = grid.At(gridRow, column);
+    if (shown[column - 1] == cell) continue;
+    SendCell(row, column, cell, terminal.Width, out);
+    shown[column - 1] = cell;
+  }
+  if (lastChanged) {
+    SendBottomRightCell(row, columns, grid.At(gridRow, columns - 1), grid.At(gridRow, columns),
+                        out);
+    shown[columns - 2] = grid.At(gridRow, columns - 1);
+    shown[columns - 1] = grid.At(gridRow, columns);
+  }
+}
+
 void ScreenRenderer::Render(const ScreenGrid& grid, ScreenSize terminal, std::string& out) {
   if (TooSmall(terminal)) {
     RenderNotice(terminal, out);
@@ -113,26 +167,8 @@ void ScreenRenderer::Render(const ScreenGrid& grid, ScreenSize terminal, std::st
     shownVersions_.assign(static_cast<std::size_t>(grid.Height()), kNever);
     known_ = true;
   }
-  const int columns = std::min(grid.Width(), terminal.Width);
-  for (int gridRow = 1; gridRow <= grid.Height(); ++gridRow) {
-    const int row = TerminalRow(gridRow, grid.Height(), terminal.Height);
-    std::uint64_t& version = shownVersions_[static_cast<std::size_t>(gridRow - 1)];
-    if (row == 0 || version == grid.RowVersion(gridRow)) continue;
-    version = grid.RowVersion(gridRow);
-    Cell* shown = &shown_[static_cast<std::size_t>(gridRow - 1) * grid.Width()];
-    for (int column = 1; column <= columns; ++column) {
-      const Cell& cell = grid.At(gridRow, column);
-      if (shown[column - 1] == cell) continue;
-      MoveTo(row, column, out);
-      SendColors(cell.Foreground, cell.Background, out);
-      const char byte = static_cast<char>(cell.Char);
-      AppendGlyphs(std::string_view(&byte, 1), encoding_, out);
-      shown[column - 1] = cell;
-      // The terminal's own wrap is off: after the last column its cursor is not known for
-      // sure (terminals differ in where they leave it).
-      column_ = column < terminal.Width ? column + 1 : 0;
-    }
-  }
+  for (int gridRow = 1; gridRow <= grid.Height(); ++gridRow)
+    RenderRow(grid, gridRow, terminal, out);
   // The cursor where the grid has it; on a row that is not shown it is hidden.
   const int cursorRow = TerminalRow(grid.CursorRow(), grid.Height(), terminal.Height);
   const bool visible = grid.CursorVisible() && cursorRow != 0;

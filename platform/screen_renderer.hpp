@@ -1,8 +1,9 @@
 // Brings a terminal from what it shows to what a screen grid holds, sending only the cells
-// that changed. The grid's 25 rows keep their numbers on a terminal of 25 rows or more
-// (nothing is drawn below them); a lower one shows the grid's bottom rows, its last row on
-// the terminal's bottom row, and the top rows that do not fit are cut. A terminal smaller
-// than the minimum gets a one-line notice of the size needed instead of a clipped screen.
+// that changed; the terminal's own wrap stays on, so a program that is killed leaves it so.
+// The grid's 25 rows keep their numbers on a terminal of 25 rows or more (nothing is drawn
+// below them); a lower one shows the grid's bottom rows, its last row on the terminal's
+// bottom row, and the top rows that do not fit are cut. A terminal smaller than the
+// minimum gets a one-line notice of the size needed instead of a clipped screen.
 #pragma once
 
 #include <cstdint>
@@ -46,6 +47,12 @@ class ScreenRenderer {
 
  private:
   void RenderNotice(ScreenSize terminal, std::string& out);
+  // Sends the cells of a grid row that changed since they were last sent.
+  void RenderRow(const ScreenGrid& grid, int gridRow, ScreenSize terminal, std::string& out);
+  void SendCell(int row, int column, const Cell& cell, int terminalWidth, std::string& out);
+  // The last two cells of the terminal's bottom row, without a wrap or a scroll.
+  void SendBottomRightCell(int row, int width, const Cell& beforeLast, const Cell& last,
+                           std::string& out);
   void MoveTo(int row, int column, std::string& out);
   void SendColors(int foreground, int background, std::string& out);
 

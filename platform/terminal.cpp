@@ -310,7 +310,6 @@ Terminal::Terminal(int fd, int eventFd, const termios& raw, GlyphEncoding encodi
       console_(encoding, size, [this](std::string_view bytes) { WriteUpdate(bytes); }),
       keyboard_(fd, console_, eventFd, [this](char event) { return OnEvent(event); }),
       clipboard_(console_) {
-  WriteAll(fd_, TerminalConsole::StartSequence());
   PrepareWayOut(console_.ExitSequence());
 }
 
@@ -341,10 +340,9 @@ void Terminal::WriteUpdate(std::string_view bytes) {
 bool Terminal::OnEvent(char event) {
   if (restored_) return false;
   if (event == kContinued) {
-    // Whatever the shell did with the terminal meanwhile: raw again, its wrap off, and
-    // the whole screen drawn over what others wrote.
+    // Whatever the shell did with the terminal meanwhile: raw again, and the whole screen
+    // drawn over what others wrote.
     tcsetattr(fd_, TCSANOW, &raw_);
-    WriteAll(fd_, TerminalConsole::StartSequence());
     console_.Invalidate();
     gRestore.Armed.store(true);
   }

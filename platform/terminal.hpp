@@ -23,8 +23,8 @@ class Terminal {
   // out: normal end, exceptions, exit(), every signal whose default action ends the
   // program, and crash signals (on a stack of their own). SIGTSTP, SIGTTIN and SIGTTOU
   // give the terminal back and stop; SIGCONT enters raw mode again and draws the whole
-  // screen; SIGWINCH makes the keyboard's wait report the new size. Returns nullptr with a one-line `error` when
-  // there is no usable terminal (none, or TERM=dumb).
+  // screen; SIGWINCH makes the keyboard's wait report the new size. Returns nullptr with a one-line
+  // `error` when there is no usable terminal (none, or TERM=dumb).
   static std::unique_ptr<Terminal> Open(std::string& error);
   ~Terminal();
   Terminal(const Terminal&) = delete;

@@ -23,10 +23,6 @@ TerminalConsole::TerminalConsole(GlyphEncoding encoding, ScreenSize size, Writer
       grid_(size_.Width, kRows),
       renderer_(encoding) {}
 
-std::string TerminalConsole::StartSequence() {
-  return std::string(kAutowrapOff);
-}
-
 void TerminalConsole::ClearScreen() {
   grid_.Clear();
 }
@@ -79,7 +75,6 @@ std::string TerminalConsole::ExitSequence() const {
   out += kResetAttributes;
   out += kCursorShapeDefault;
   out += kCursorShow;
-  out += kAutowrapOn;
   if (!renderer_.Rendered()) return out;
   int lowest;  // the terminal row of the lowest row drawn
   if (renderer_.ShowingNotice()) {

@@ -1,7 +1,7 @@
 // The console on a terminal: the screen is a grid of 25 rows by the terminal's width that
 // every operation changes, and each flush renders to the terminal what changed since the
 // last one, in one write. The console keeps its own cursor and never relies on the
-// terminal's wrap (which is off while it runs).
+// terminal's wrap, which it leaves as the terminal has it.
 #pragma once
 
 #include <functional>
@@ -54,12 +54,9 @@ class TerminalConsole : public Console {
   // Whether the screen was ever sent to the terminal.
   bool Rendered() const { return renderer_.Rendered(); }
 
-  // The bytes that prepare the terminal for the console: the terminal's own wrap off,
-  // so that a glyph in the last column never moves its cursor behind our back.
-  static std::string StartSequence();
   // The bytes that hand the terminal back: default colours and cursor shape, cursor
-  // shown, wrap on, and the cursor at column 1 of the row below the lowest row drawn
-  // since the last clear (left where it is if nothing was ever rendered).
+  // shown, and the cursor at column 1 of the row below the lowest row drawn since the
+  // last clear (left where it is if nothing was ever rendered).
   std::string ExitSequence() const;
 
  private:

@@ -349,11 +349,11 @@ TEST(SmallWindow, ShowsTheSizeNeededThenTheBox) {
 }
 
 // The terminal as the program gives it back: line mode as before, and since the last time the
-// cursor was hidden, wrap on, colours reset, the default cursor shape and the cursor shown.
+// cursor was hidden, colours reset, the default cursor shape and the cursor shown.
 void ExpectGivenBack(const PtySession& session, std::size_t from) {
   EXPECT_TRUE(SameLineSettings(session.CurrentTermios(), session.InitialTermios()));
   const std::string tail = session.RawOutput().substr(from);
-  for (std::string_view reset : {"\x1b[?7h", "\x1b[0m", "\x1b[0 q", "\x1b[?25h"}) {
+  for (std::string_view reset : {"\x1b[0m", "\x1b[0 q", "\x1b[?25h"}) {
     EXPECT_NE(tail.find(reset), std::string::npos)
         << Escaped(reset) << " missing in " << Escaped(tail);
   }
@@ -405,8 +405,8 @@ TEST_P(StopAndContinue, GivesTheTerminalBackAndTakesItAgain) {
       << session.Dump();
   const termios raw = session.CurrentTermios();
   EXPECT_EQ(raw.c_lflag & (ICANON | ECHO | ISIG), 0u);
-  EXPECT_NE(session.RawOutput().rfind("\x1b[?7l"), std::string::npos);
-  EXPECT_GE(session.RawOutput().rfind("\x1b[?7l"), before) << "wrap off again after the continue";
+  // The terminal's wrap is never turned off, so that SIGSTOP (or SIGKILL) leaves it on.
+  EXPECT_EQ(session.RawOutput().find("\x1b[?7"), std::string::npos);
 
   session.Type("*2%");
   ASSERT_TRUE(WaitForField(session, "a%+b%*2%", 23)) << session.Dump();

@@ -354,19 +354,41 @@ TEST(ScreenRenderer, AClearOfTheGridErasesTheTerminalAndSendsEveryCell) {
   ScreenGrid grid(3, kRows);
   ScreenRenderer renderer(GlyphEncoding::kUtf8);
   std::string first;
-  renderer.Render(grid, {3, 25}, first);
+  renderer.Render(grid, {3, 30}, first);
   grid.Clear();
   grid.Print("x");
   std::string cleared;
-  renderer.Render(grid, {3, 25}, cleared);
+  renderer.Render(grid, {3, 30}, cleared);
   std::string expected = "\x1b[0m\x1b[H\x1b[2J\x1b[37;40mx  ";
   for (int row = 2; row <= kRows; ++row)
     expected += "\x1b[" + std::to_string(row) + ";1H   ";
   expected += "\x1b[1;2H";
   EXPECT_EQ(cleared, expected);
   std::string again;
-  renderer.Render(grid, {3, 25}, again);
+  renderer.Render(grid, {3, 30}, again);
   EXPECT_EQ(again, "") << "nothing changed since";
+}
+
+// The terminal's wrap is left on, and a glyph written in its bottom-right cell would scroll a
+// terminal that wraps at once: the last glyph goes into the column before and is moved on by
+// ICH, and the glyph of the column before is written in front of it. (A narrower grid keeps
+// its row beyond the width, so that its last column holds a glyph without a scroll.)
+TEST(ScreenRenderer, TheBottomRightCellIsMovedIntoPlace) {
+  ScreenGrid grid(5, kRows);
+  grid.Locate(kRows, 1);
+  grid.Print("abc");
+  grid.SetWidth(3);
+  ScreenRenderer renderer(GlyphEncoding::kUtf8);
+  std::string bytes;
+  renderer.Render(grid, {3, kRows}, bytes);
+  const std::string bottomRow = "\x1b[25;1Hac\x1b[25;2H\x1b[@b";
+  EXPECT_NE(bytes.find(bottomRow), std::string::npos) << bytes;
+  EXPECT_EQ(bytes.find("\x1b[25;3H"), std::string::npos) << "nothing is written in the last cell";
+  // On a taller terminal the last grid row is no bottom row: its cells go as they are.
+  ScreenRenderer tall(GlyphEncoding::kUtf8);
+  std::string tallBytes;
+  tall.Render(grid, {3, kRows + 1}, tallBytes);
+  EXPECT_NE(tallBytes.find("\x1b[25;1Habc"), std::string::npos) << tallBytes;
 }
 
 TEST(ScreenRenderer, ASmallTerminalGetsTheNoticeOnceAndTheScreenWhenLargeEnough) {
@@ -398,6 +420,7 @@ TEST(ScreenRenderer, TheNoticeFitsANarrowWindow) {
   renderer.SetMinimumSize({62, 22});
   EXPECT_EQ(renderer.Notice({20, 10}), "62 x 22 needed");
   EXPECT_EQ(renderer.Notice({5, 10}), "62 x ");
+  EXPECT_EQ(renderer.Notice({5, 1}), "62 x") << "off the bottom-right cell";
   EXPECT_LE(renderer.Notice({61, 30}).size(), 61u);
 }
 
@@ -460,7 +483,7 @@ struct ExitCase {
   std::string Position;  // after the resets
 };
 
-const std::string kResets = "\x1b[0m\x1b[0 q\x1b[?25h\x1b[?7h";
+const std::string kResets = "\x1b[0m\x1b[0 q\x1b[?25h";
 
 const ExitCase kExitCases[] = {
     {"NeverRenderedLeavesTheCursor", {10, 25}, [](TerminalConsole&) {}, ""},
@@ -542,10 +565,6 @@ TEST(TerminalConsole, ExitSequencePutsTheCursorBelowTheDrawing) {
     if (c.Position != "") screen.Console.Flush();
     EXPECT_EQ(screen.Console.ExitSequence(), kResets + c.Position);
   }
-}
-
-TEST(TerminalConsole, StartSequenceTurnsTheTerminalsWrapOff) {
-  EXPECT_EQ(TerminalConsole::StartSequence(), "\x1b[?7l");
 }
 
 }  // namespace

@@ -120,7 +120,7 @@ std::unique_ptr<Terminal> OpenAndDraw() {
   return terminal;
 }
 
-const std::string kWayOut = "\x1b[0m\x1b[0 q\x1b[?25h\x1b[?7h\x1b[4;1H";
+const std::string kWayOut = "\x1b[0m\x1b[0 q\x1b[?25h\x1b[4;1H";
 
 bool EndsWith(const std::string& text, const std::string& end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
@@ -147,10 +147,11 @@ TEST(Terminal, RawModeWhileOpen) {
   EXPECT_EQ(run.WhileOpen.c_iflag & (ICRNL | IXON | INLCR | IGNCR), 0u);
   EXPECT_EQ(run.WhileOpen.c_oflag & OPOST, 0u);
   EXPECT_EQ(run.WhileOpen.c_cc[VMIN], 1);
-  // The terminal's own wrap off first, then the whole screen drawn over a cleared terminal,
-  // never the alternate screen.
-  EXPECT_EQ(run.Output.find("\x1b[?7l\x1b[0m\x1b[H\x1b[2J\x1b[37;40m"), 0u)
+  // The whole screen drawn over a cleared terminal, the terminal's wrap left as it is, never
+  // the alternate screen.
+  EXPECT_EQ(run.Output.find("\x1b[0m\x1b[H\x1b[2J\x1b[37;40m"), 0u)
       << testing::PrintToString(run.Output);
+  EXPECT_EQ(run.Output.find("\x1b[?7"), std::string::npos);
   EXPECT_NE(run.Output.find("\x1b[3;1H    box   "), std::string::npos)
       << testing::PrintToString(run.Output);
   EXPECT_EQ(run.Output.find("\x1b[?1049"), std::string::npos);
@@ -265,7 +266,7 @@ TEST(Terminal, StandardOutputOnTheSameTerminalGoesThroughTheConsole) {
   // After "box" on row 3 the line break goes to row 4; the ESC byte shows as its glyph.
   EXPECT_NE(run.Output.find("\x1b[4;1HA" + escGlyph), std::string::npos)
       << testing::PrintToString(run.Output);
-  EXPECT_TRUE(EndsWith(run.Output, "\x1b[0m\x1b[0 q\x1b[?25h\x1b[?7h\x1b[5;1H"))
+  EXPECT_TRUE(EndsWith(run.Output, "\x1b[0m\x1b[0 q\x1b[?25h\x1b[5;1H"))
       << testing::PrintToString(run.Output);
 }
 
