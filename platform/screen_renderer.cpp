@@ -21,8 +21,8 @@ int BackgroundSgr(int pc) {
 }
 
 // A cursor of at least half the cell's eight scan lines is a block (overwrite mode, 0..7);
-// a thinner one is an underline (insert mode, 12..14).
-enum Shape { kUnderline = 0, kBlock = 1 };
+// a thinner one is an underline (insert mode, 12..14). A hidden cursor has the user's shape.
+enum Shape { kUnderline = 0, kBlock = 1, kDefault = 2 };
 int ShapeOf(int startLine, int endLine) {
   return endLine - startLine + 1 >= 4 ? kBlock : kUnderline;
 }
@@ -169,18 +169,35 @@ void ScreenRenderer::Render(const ScreenGrid& grid, ScreenSize terminal, std::st
   }
   for (int gridRow = 1; gridRow <= grid.Height(); ++gridRow)
     RenderRow(grid, gridRow, terminal, out);
+  // Between updates the terminal has its own colours, and a hidden cursor the user's own
+  // shape: a stop or a kill that the program cannot act on leaves the least behind.
+  if (foreground_ != -1) {
+    out += kResetAttributes;
+    foreground_ = background_ = -1;
+  }
+  RenderCursor(grid, terminal, out);
+}
+
+void ScreenRenderer::RenderCursor(const ScreenGrid& grid, ScreenSize terminal, std::string& out) {
   // The cursor where the grid has it; on a row that is not shown it is hidden.
   const int cursorRow = TerminalRow(grid.CursorRow(), grid.Height(), terminal.Height);
   const bool visible = grid.CursorVisible() && cursorRow != 0;
   if (cursorRow != 0) MoveTo(cursorRow, std::min(grid.CursorColumn(), terminal.Width), out);
-  if (visible_ != static_cast<int>(visible)) {
-    out += visible ? kCursorShow : kCursorHide;
-    visible_ = visible;
+  const int shape = visible ? ShapeOf(grid.CursorStartLine(), grid.CursorEndLine()) : kDefault;
+  // Hidden before its shape changes, shaped before it shows.
+  if (!visible && visible_ != 0) {
+    out += kCursorHide;
+    visible_ = 0;
   }
-  const int shape = ShapeOf(grid.CursorStartLine(), grid.CursorEndLine());
   if (shape_ != shape) {
-    out += shape == kBlock ? kCursorShapeBlock : kCursorShapeUnderline;
+    out += shape == kBlock       ? kCursorShapeBlock
+           : shape == kUnderline ? kCursorShapeUnderline
+                                 : kCursorShapeDefault;
     shape_ = shape;
+  }
+  if (visible && visible_ != 1) {
+    out += kCursorShow;
+    visible_ = 1;
   }
 }
 

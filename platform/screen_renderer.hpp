@@ -49,6 +49,8 @@ class ScreenRenderer {
   void RenderNotice(ScreenSize terminal, std::string& out);
   // Sends the cells of a grid row that changed since they were last sent.
   void RenderRow(const ScreenGrid& grid, int gridRow, ScreenSize terminal, std::string& out);
+  // The cursor's place, visibility and shape.
+  void RenderCursor(const ScreenGrid& grid, ScreenSize terminal, std::string& out);
   void SendCell(int row, int column, const Cell& cell, int terminalWidth, std::string& out);
   // The last two cells of the terminal's bottom row, without a wrap or a scroll.
   void SendBottomRightCell(int row, int width, const Cell& beforeLast, const Cell& last,

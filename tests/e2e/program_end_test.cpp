@@ -109,6 +109,31 @@ TEST_P(SignalFromOutside, EndsTheProgramAndRestoresTheTerminal) {
 INSTANTIATE_TEST_SUITE_P(ProgramEnd, SignalFromOutside, ::testing::ValuesIn(kSignalCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// SIGKILL cannot be caught, so the program cannot give the terminal back; what it leaves is
+// only what the drawing needs at the moment: raw mode (`reset` mends it) and, while it waits
+// after an expression, the hidden cursor. The wrap was never turned off, the colours are the
+// terminal's own between updates, and a hidden cursor has the user's shape.
+using KillNine = RedirectedSession;
+
+TEST_F(KillNine, LeavesOnlyTheLineSettingsAndTheHiddenCursor) {
+  ASSERT_TRUE(WaitForEditor(session_)) << session_.Dump();
+  session_.Type("a%*2%<enter>");
+  ASSERT_TRUE(WaitForResult(session_, " Infix Notion = A% * 2% :")) << session_.Dump();
+  session_.Signal(SIGKILL);
+  const std::optional<ExitStatus> status = session_.WaitForExit();
+  ASSERT_TRUE(status.has_value()) << "still running\n" << session_.Dump();
+  EXPECT_EQ(status->signal, SIGKILL);
+
+  EXPECT_FALSE(SameLineSettings(session_.CurrentTermios(), session_.InitialTermios()));
+  EXPECT_EQ(session_.RawOutput().find("\x1b[?7"), std::string::npos) << "wrap never touched";
+  const Cursor cursor = session_.GetCursor();
+  EXPECT_FALSE(cursor.visible);
+  EXPECT_EQ(cursor.shape, CursorShape::kBlock) << "libvterm's default shape";
+  session_.FeedScreen("X");
+  EXPECT_EQ(session_.Foreground(cursor.row, cursor.column), kDefaultColor);
+  EXPECT_EQ(session_.Background(cursor.row, cursor.column), kDefaultColor);
+}
+
 // Standard output on a device that is always full: the write after Enter fails, the error
 // report shows code 61 with its name below the reverse Polish line, and the run ends as failed.
 // Compiles a%+b%*3% with standard output where the write fails for want of room, and checks

@@ -204,7 +204,7 @@ const RenderCase kRenderCases[] = {
        g.Print("xy");
        g.Locate(1, 1);
      },
-     "\x1b[2;4Hxy\x1b[1;1H"},
+     "\x1b[2;4H\x1b[37;40mxy\x1b[0m\x1b[1;1H"},
     {"TwoRunsTwoPositions",
      {10, 25},
      Nothing,
@@ -215,7 +215,7 @@ const RenderCase kRenderCases[] = {
        g.Print("b");
        g.Locate(1, 6);
      },
-     "a\x1b[1;5Hb"},
+     "\x1b[37;40ma\x1b[1;5Hb\x1b[0m"},
     {"SameTextAgainSendsNothing",
      {10, 25},
      [](ScreenGrid& g) {
@@ -240,7 +240,7 @@ const RenderCase kRenderCases[] = {
        g.Print("d");
        g.Locate(1, 5);
      },
-     "\x1b[30;47mab\x1b[90;40mc\x1b[93;104md"},
+     "\x1b[30;47mab\x1b[90;40mc\x1b[93;104md\x1b[0m"},
     {"ControlBytesShowAsGlyphs",
      {10, 25},
      Nothing,
@@ -248,16 +248,26 @@ const RenderCase kRenderCases[] = {
        g.Print(std::string("\x1b\r\n\x07\0\x7f", 6));
        g.Locate(1, 7);
      },
-     "←♪◙• ⌂"},
-    {"CursorVisibilityAndShape",
+     "\x1b[37;40m←♪◙• ⌂\x1b[0m"},
+    {"BlockOverwriteCursor",
      {10, 25},
      Nothing,
+     [](ScreenGrid& g) { g.SetCursorShape(0, 7); },
+     "\x1b[2 q"},
+    // Hidden, the cursor has the user's own shape, which a kill of the program leaves.
+    {"HiddenCursorHasTheUsersShape",
+     {10, 25},
+     [](ScreenGrid& g) { g.SetCursorShape(0, 7); },
+     [](ScreenGrid& g) { g.ShowCursor(false); },
+     "\x1b[?25l\x1b[0 q"},
+    {"ShapedBeforeItShows",
+     {10, 25},
+     [](ScreenGrid& g) { g.ShowCursor(false); },
      [](ScreenGrid& g) {
-       g.ShowCursor(false);
-       g.SetCursorShape(0, 7);
-       g.Locate(1, 1);
+       g.ShowCursor(true);
+       g.SetCursorShape(12, 14);
      },
-     "\x1b[?25l\x1b[2 q"},
+     "\x1b[4 q\x1b[?25h"},
     {"UnderlineInsertCursor",
      {10, 25},
      [](ScreenGrid& g) { g.SetCursorShape(0, 7); },
@@ -273,7 +283,7 @@ const RenderCase kRenderCases[] = {
        g.Locate(25, 1);
        g.NewLine();
      },
-     "\x1b[24;1Hlast\x1b[25;1H    \x1b[25;1H"},
+     "\x1b[24;1H\x1b[37;40mlast\x1b[25;1H    \x1b[0m\x1b[25;1H"},
     {"TallTerminalRowTwentyFiveStaysRowTwentyFive",
      {10, 32},
      [](ScreenGrid& g) { g.Locate(1, 1); },
@@ -282,7 +292,7 @@ const RenderCase kRenderCases[] = {
        g.Print("m");
        g.NewLine();
      },
-     "\x1b[24;2Hm\x1b[25;1H"},
+     "\x1b[24;2H\x1b[37;40mm\x1b[0m\x1b[25;1H"},
     {"LowTerminalShowsTheBottomRows",
      {10, 22},
      [](ScreenGrid& g) { g.Locate(1, 1); },
@@ -296,12 +306,12 @@ const RenderCase kRenderCases[] = {
        g.Locate(20, 1);
        g.Print("z");
      },
-     "\x1b[1;1Htop\x1b[17;1Hz\x1b[22;2Hm\x1b[17;2H\x1b[?25h"},
+     "\x1b[1;1H\x1b[37;40mtop\x1b[17;1Hz\x1b[22;2Hm\x1b[0m\x1b[17;2H\x1b[4 q\x1b[?25h"},
     {"CursorOnARowThatIsCutIsHidden",
      {10, 24},
      [](ScreenGrid& g) { g.Locate(10, 1); },
      [](ScreenGrid& g) { g.Locate(1, 1); },
-     "\x1b[?25l"},
+     "\x1b[?25l\x1b[0 q"},
 };
 
 TEST(ScreenRenderer, OneUpdateSendsOnlyWhatChanged) {
@@ -328,8 +338,8 @@ TEST(ScreenRenderer, TheFirstRenderClearsInTheTerminalsColoursAndDrawsEveryCell)
   std::string expected = "\x1b[0m\x1b[H\x1b[2J\x1b[37;40mab ";
   for (int row = 2; row <= kRows; ++row)
     expected += "\x1b[" + std::to_string(row) + ";1H   ";
-  // The cursor's place, shown, and the PC's underline cursor (6..7).
-  expected += "\x1b[1;3H\x1b[?25h\x1b[4 q";
+  // The terminal's colours again, the cursor's place, the PC's underline cursor (6..7), shown.
+  expected += "\x1b[0m\x1b[1;3H\x1b[4 q\x1b[?25h";
   EXPECT_EQ(bytes, expected);
 }
 
@@ -362,7 +372,7 @@ TEST(ScreenRenderer, AClearOfTheGridErasesTheTerminalAndSendsEveryCell) {
   std::string expected = "\x1b[0m\x1b[H\x1b[2J\x1b[37;40mx  ";
   for (int row = 2; row <= kRows; ++row)
     expected += "\x1b[" + std::to_string(row) + ";1H   ";
-  expected += "\x1b[1;2H";
+  expected += "\x1b[0m\x1b[1;2H";
   EXPECT_EQ(cleared, expected);
   std::string again;
   renderer.Render(grid, {3, 30}, again);
@@ -433,7 +443,7 @@ TEST(ScreenRenderer, AsciiTerminalsGetTheNearestCharacters) {
   grid.Locate(1, 1);
   std::string bytes;
   renderer.Render(grid, {5, 25}, bytes);
-  EXPECT_EQ(bytes, "+-+ao\x1b[1;1H");
+  EXPECT_EQ(bytes, "\x1b[37;40m+-+ao\x1b[0m\x1b[1;1H");
 }
 
 // ---- The console ----------------------------------------------------------------------

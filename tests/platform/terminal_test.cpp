@@ -264,7 +264,7 @@ TEST(Terminal, StandardOutputOnTheSameTerminalGoesThroughTheConsole) {
   ASSERT_TRUE(WIFEXITED(run.Status));
   std::string escGlyph = GlyphEncodingOfLocale() == GlyphEncoding::kUtf8 ? "←" : "<";
   // After "box" on row 3 the line break goes to row 4; the ESC byte shows as its glyph.
-  EXPECT_NE(run.Output.find("\x1b[4;1HA" + escGlyph), std::string::npos)
+  EXPECT_NE(run.Output.find("\x1b[4;1H\x1b[37;40mA" + escGlyph), std::string::npos)
       << testing::PrintToString(run.Output);
   EXPECT_TRUE(EndsWith(run.Output, "\x1b[0m\x1b[0 q\x1b[?25h\x1b[5;1H"))
       << testing::PrintToString(run.Output);
