@@ -308,7 +308,9 @@ Terminal::Terminal(int fd, int eventFd, const termios& raw, GlyphEncoding encodi
       eventFd_(eventFd),
       raw_(raw),
       console_(encoding, size, [this](std::string_view bytes) { WriteUpdate(bytes); }),
-      keyboard_(fd, console_, eventFd, [this](char event) { return OnEvent(event); }),
+      keyboard_(fd, console_, eventFd,
+                KeyWaitHooks{[this](char event) { return OnEvent(event); },
+                             [this] { return console_.TooSmall(); }, nullptr}),
       clipboard_(console_) {
   PrepareWayOut(console_.ExitSequence());
 }
@@ -350,7 +352,9 @@ bool Terminal::OnEvent(char event) {
   const ScreenSize size = ReadSize();
   if (size == console_.TerminalSize()) return false;
   console_.Resize(size);
-  return true;
+  // A window too small shows the notice while the screen keeps its size; the shell draws
+  // it for the new size once the window is large enough.
+  return !console_.TooSmall();
 }
 
 void Terminal::Restore() {

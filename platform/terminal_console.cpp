@@ -53,7 +53,9 @@ void TerminalConsole::SetCursorShape(int startLine, int endLine) {
 
 void TerminalConsole::Resize(ScreenSize size) {
   size_ = Sane(size);
-  grid_.SetWidth(size_.Width);
+  // A window too small shows the notice; the screen keeps its width until the window is
+  // large enough again, so that it comes back as it was.
+  if (!TooSmall()) grid_.SetWidth(size_.Width);
   renderer_.Invalidate();
 }
 

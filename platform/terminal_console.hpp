@@ -35,8 +35,9 @@ class TerminalConsole : public Console {
   int ScreenHeight() const override { return grid_.Height(); }
   void Flush() override;
 
-  // The terminal now has this size: the grid takes its width, and the next flush draws the
-  // whole screen afresh.
+  // The terminal now has this size: the grid takes its width (unless the terminal is too
+  // small, when the notice stands instead), and the next flush draws the whole screen
+  // afresh.
   void Resize(ScreenSize size);
   ScreenSize TerminalSize() const { return size_; }
   // Terminals smaller than this get a notice of the size needed instead of the screen.

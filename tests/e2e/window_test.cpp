@@ -280,6 +280,8 @@ TEST_P(ShrinkAndGrowWhileWaiting, LosesNothing) {
     ASSERT_TRUE(session.WaitUntil([&] {
       return session.Row((c.rows + 1) / 2).find("62 x 22") != std::string::npos;
     })) << session.Dump();
+    // Under the notice no key but Esc acts: these do not end the wait.
+    session.Type("x<enter>");
   } else {
     const std::string shown = infix.substr(0, static_cast<std::size_t>(c.columns));
     ASSERT_TRUE(WaitForRow(session, WindowRow(session, 20), shown)) << session.Dump();
@@ -346,6 +348,36 @@ TEST(SmallWindow, ShowsTheSizeNeededThenTheBox) {
   ASSERT_TRUE(status.has_value()) << "still running\n" << session.Dump();
   EXPECT_TRUE(status->exited && status->code == 0);
   EXPECT_TRUE(SameLineSettings(session.CurrentTermios(), session.InitialTermios()));
+}
+
+// While the notice stands, no key but Esc acts: a line typed blind is neither edited nor
+// compiled, and once the window is large enough the prompt is as it was.
+TEST(SmallWindow, KeysOtherThanEscDoNothing) {
+  TempFile output("stdout");
+  SessionOptions options = Window(21, 61);
+  options.standardOutput = output.Path();
+  PtySession session(options);
+  ASSERT_TRUE(session.WaitUntil([&] {
+    return session.Row(11).find("62 x 22") != std::string::npos;
+  })) << session.Dump();
+  session.Type("a%+b%<enter>x<left><del>");
+  ASSERT_TRUE(session.WaitForQuiet(milliseconds(300)));
+  EXPECT_EQ(output.Contents(), "");
+
+  session.Resize(25, 80);
+  ASSERT_TRUE(WaitForEditor(session)) << session.Dump();
+  ASSERT_TRUE(session.WaitForQuiet(milliseconds(150)));
+  for (const ExpectedRow& box : kInputBox) {
+    EXPECT_EQ(session.Row(box.row), box.text) << "row " << box.row << "\n" << session.Dump();
+    EXPECT_EQ(ColorPicture(session, box.row, box.colors), box.colors) << "row " << box.row;
+  }
+  EXPECT_EQ(session.GetCursor().column, kFieldColumn);
+  EXPECT_EQ(session.Row(20), "");
+  // The field still offers the 64 blanks of the first prompt.
+  session.Type("<enter>");
+  ASSERT_TRUE(session.WaitUntil([&] { return output.Contents() == "\r\n\r\n"; }))
+      << Escaped(output.Contents());
+  EXPECT_TRUE(WaitForResult(session, " Infix Notion = :")) << session.Dump();
 }
 
 // The terminal as the program gives it back: line mode as before, and since the last time the

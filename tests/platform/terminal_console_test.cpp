@@ -486,6 +486,22 @@ TEST(TerminalConsole, HasTwentyFiveRowsOfTheWindowsWidthAndTakesANewSize) {
   EXPECT_TRUE(screen.Writes[1].starts_with("\x1b[0m\x1b[H\x1b[2J")) << "drawn afresh";
 }
 
+// A window too small shows the notice and leaves the screen as it is, so that it comes back
+// whole; its width changes only once the window is large enough again.
+TEST(TerminalConsole, KeepsItsWidthWhileTheWindowIsTooSmall) {
+  Screen screen({80, 25});
+  screen.Console.SetMinimumSize({62, 22});
+  screen.Console.Resize({40, 15});
+  EXPECT_TRUE(screen.Console.TooSmall());
+  EXPECT_EQ(screen.Console.ScreenWidth(), 80);
+  screen.Console.Flush();
+  ASSERT_EQ(screen.Writes.size(), 1u);
+  EXPECT_NE(screen.Writes[0].find("62 x 22"), std::string::npos) << screen.Writes[0];
+  screen.Console.Resize({70, 24});
+  EXPECT_FALSE(screen.Console.TooSmall());
+  EXPECT_EQ(screen.Console.ScreenWidth(), 70);
+}
+
 struct ExitCase {
   const char* Name;
   ScreenSize Terminal;

@@ -117,10 +117,12 @@ TEST(TerminalKeyboardEvents, ANewSizeEndsTheWaitAndAContinueDoesNot) {
   Pipe keysPipe, eventsPipe;
   std::string handled;
   MemoryConsole console;
-  TerminalKeyboard keyboard(keysPipe.Fds[0], console, eventsPipe.Fds[0], [&handled](char event) {
+  KeyWaitHooks hooks;
+  hooks.OnEvent = [&handled](char event) {
     handled += event;
     return event == 'W';
-  });
+  };
+  TerminalKeyboard keyboard(keysPipe.Fds[0], console, eventsPipe.Fds[0], hooks);
   fcntl(eventsPipe.Fds[0], F_SETFL, O_NONBLOCK);
   ASSERT_EQ(write(eventsPipe.Fds[1], "WWC", 3), 3);
   std::string key;
@@ -131,6 +133,29 @@ TEST(TerminalKeyboardEvents, ANewSizeEndsTheWaitAndAContinueDoesNot) {
   EXPECT_EQ(keyboard.ReadKey(key), KeyWait::kKey);
   EXPECT_EQ(key, "k");
   for (int fd : {keysPipe.Fds[0], keysPipe.Fds[1], eventsPipe.Fds[0], eventsPipe.Fds[1]})
+    close(fd);
+}
+
+// While a notice stands instead of the screen, every key but Esc is dropped as it is taken:
+// by the wait for a key and by a poll alike.
+TEST(TerminalKeyboardOnlyEscape, DropsEveryOtherKeyWhileItHolds) {
+  Pipe keysPipe;
+  MemoryConsole console;
+  bool onlyEscape = true;
+  KeyWaitHooks hooks;
+  hooks.OnlyEscape = [&onlyEscape] { return onlyEscape; };
+  TerminalKeyboard keyboard(keysPipe.Fds[0], console, -1, hooks);
+  ASSERT_EQ(write(keysPipe.Fds[1], "a\r\x1b[D", 5), 5);
+  std::string key;
+  EXPECT_FALSE(keyboard.PollKey(key));
+  ASSERT_EQ(write(keysPipe.Fds[1], "b\x1b", 2), 2);
+  EXPECT_EQ(keyboard.ReadKey(key), KeyWait::kKey);
+  EXPECT_EQ(key, "\x1b");
+  onlyEscape = false;
+  ASSERT_EQ(write(keysPipe.Fds[1], "c", 1), 1);
+  EXPECT_EQ(keyboard.ReadKey(key), KeyWait::kKey);
+  EXPECT_EQ(key, "c");
+  for (int fd : keysPipe.Fds)
     close(fd);
 }
 
