@@ -1,19 +1,23 @@
 // Hands clipboard text to the desktop's tool, started with posix_spawn by the path that the
-// PATH search found and fed through a non-blocking pipe with a short deadline, so a tool that
-// hangs cannot stall exprasm; one that is still running at the deadline is killed.
+// PATH search found, in a process group of its own, and fed through a non-blocking pipe while
+// the program waits for keys; a tool still running at its deadline is ended with its group.
 #include "platform/desktop_clipboard.hpp"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
+
 #include <cerrno>
-#include <chrono>
 #include <cstdlib>
+
+#include "platform/descriptors.hpp"
 
 extern char** environ;
 
@@ -32,29 +36,6 @@ const ClipboardTool kClipboardTools[] = {
     {"DISPLAY", {"xclip", "-selection", "clipboard"}},
     {"DISPLAY", {"xsel", "--clipboard", "--input"}},
 };
-
-using Clock = std::chrono::steady_clock;
-
-void CloseQuietly(int fd) {
-  if (fd >= 0) close(fd);
-}
-
-// Writes as much of `bytes` as the tool takes before the deadline.
-void FeedPipe(int fd, std::string_view bytes, Clock::time_point deadline) {
-  while (!bytes.empty()) {
-    ssize_t n = write(fd, bytes.data(), bytes.size());
-    if (n > 0) {
-      bytes.remove_prefix(static_cast<std::size_t>(n));
-      continue;
-    }
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return;  // EPIPE: the tool quit
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-    if (left.count() <= 0) return;
-    pollfd ready{fd, POLLOUT, 0};
-    poll(&ready, 1, static_cast<int>(left.count()));
-  }
-}
 
 }  // namespace
 
@@ -97,21 +78,32 @@ DesktopClipboard::DesktopClipboard() {
   const char* path = std::getenv("PATH");
   tool_ = ChooseClipboardTool([](const char* name) { return std::getenv(name); },
                               [path](const std::string& name) { return FindOnPath(name, path); });
+#ifdef PR_SET_CHILD_SUBREAPER
+  // The tools leave a process behind that serves the selection once the tool has ended;
+  // as the program's own child it can be reaped and ended like the tool. The program starts
+  // no other children.
+  if (!tool_.empty()) prctl(PR_SET_CHILD_SUBREAPER, 1);
+#endif
 }
 
 DesktopClipboard::~DesktopClipboard() {
-  EndChild();
+  EndTool();
 }
 
 void DesktopClipboard::Hand(std::string_view utf8) {
-  EndChild();
+  EndTool();
   if (tool_.empty()) return;
-  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kDeadlineMs);
   int pipeFds[2];
   if (pipe(pipeFds) != 0) return;
-  // Neither end may leak into other children; the tool gets its end as standard input.
-  fcntl(pipeFds[0], F_SETFD, FD_CLOEXEC);
-  fcntl(pipeFds[1], F_SETFD, FD_CLOEXEC);
+  // Neither end may take a standard stream's number or leak into other children; the tool
+  // gets its end as standard input.
+  for (int& end : pipeFds)
+    end = MoveAboveStandardStreams(end);
+  if (pipeFds[0] < 0 || pipeFds[1] < 0) {
+    for (int end : pipeFds)
+      if (end >= 0) close(end);
+    return;
+  }
 
   posix_spawn_file_actions_t actions;
   posix_spawnattr_t attributes;
@@ -128,12 +120,11 @@ void DesktopClipboard::Hand(std::string_view utf8) {
   sigemptyset(&mask);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
   posix_spawnattr_setsigmask(&attributes, &mask);
-  short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
-#ifdef POSIX_SPAWN_SETSID
-  // A session of its own, so the tool keeps serving the text after the terminal closes.
-  flags |= POSIX_SPAWN_SETSID;
-#endif
-  posix_spawnattr_setflags(&attributes, flags);
+  // A process group of its own (numbered by the tool), so that the tool and whatever it
+  // starts can be ended together, and no signal of the terminal's keys reaches them.
+  posix_spawnattr_setpgroup(&attributes, 0);
+  posix_spawnattr_setflags(&attributes,
+                           POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
 
   std::vector<char*> arguments;
   for (std::string& argument : tool_)
@@ -143,37 +134,100 @@ void DesktopClipboard::Hand(std::string_view utf8) {
   int spawned = posix_spawn(&child, arguments[0], &actions, &attributes, arguments.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
-  CloseQuietly(pipeFds[0]);
+  close(pipeFds[0]);
   if (spawned != 0) {
-    CloseQuietly(pipeFds[1]);
+    close(pipeFds[1]);
     return;
   }
-  child_ = child;
-  int fileFlags = fcntl(pipeFds[1], F_GETFL);
-  if (fileFlags >= 0) fcntl(pipeFds[1], F_SETFL, fileFlags | O_NONBLOCK);
-  FeedPipe(pipeFds[1], utf8, deadline);
-  CloseQuietly(pipeFds[1]);
-  // The tools take the text and end at once (those that serve the selection leave a process
-  // of their own behind), so the wait is short; a tool that hangs ends at the deadline.
-  while (Clock::now() < deadline) {
-    int status;
-    pid_t result = waitpid(child_, &status, WNOHANG);
-    if (result == child_ || (result < 0 && errno != EINTR)) {
-      child_ = -1;
-      return;
-    }
-    usleep(2000);
-  }
-  EndChild();
+  SetGroup(child);
+  toolRunning_ = true;
+  deadline_ = Clock::now() + std::chrono::milliseconds(kDeadlineMs);
+  pipe_ = pipeFds[1];
+  fcntl(pipe_, F_SETFL, fcntl(pipe_, F_GETFL) | O_NONBLOCK);
+  text_ = utf8;
+  fed_ = 0;
+  Feed();
 }
 
-void DesktopClipboard::EndChild() {
-  if (child_ <= 0) return;
-  kill(child_, SIGKILL);
-  int status;
-  while (waitpid(child_, &status, 0) < 0 && errno == EINTR) {
+void DesktopClipboard::Feed() {
+  while (pipe_ >= 0 && fed_ < text_.size()) {
+    const ssize_t n = write(pipe_, text_.data() + fed_, text_.size() - fed_);
+    if (n > 0) {
+      fed_ += static_cast<std::size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      return;  // the rest once the pipe takes more
+    } else {
+      break;  // EPIPE: the tool takes no more
+    }
   }
-  child_ = -1;
+  // All of it, or all the tool takes: the end of its input.
+  ClosePipe();
+}
+
+void DesktopClipboard::ClosePipe() {
+  if (pipe_ >= 0) close(pipe_);
+  pipe_ = -1;
+  text_.clear();
+  text_.shrink_to_fit();
+  fed_ = 0;
+}
+
+void DesktopClipboard::Reap() {
+  while (group_ > 0) {
+    int status;
+    const pid_t ended = waitpid(-group_, &status, WNOHANG);
+    if (ended > 0) {
+      if (ended == group_) toolRunning_ = false;
+      continue;
+    }
+    if (ended < 0 && errno == EINTR) continue;
+    if (ended < 0) {
+      // No child of the program is left in the group: nothing of it is in reach any more.
+      toolRunning_ = false;
+      SetGroup(-1);
+    }
+    return;  // 0: the rest still runs
+  }
+}
+
+void DesktopClipboard::Tend() {
+  if (pipe_ >= 0) Feed();
+  Reap();
+  if (toolRunning_ && Clock::now() >= deadline_) EndTool();
+}
+
+void DesktopClipboard::EndTool() {
+  ClosePipe();
+  if (group_ > 0) {
+    // A child of the program in the group, ended or not, still holds its number: the
+    // signal reaches the tool's processes and no other.
+    kill(-group_, SIGKILL);
+    int status;
+    while (waitpid(-group_, &status, 0) > 0 || errno == EINTR) {
+    }
+  }
+  toolRunning_ = false;
+  SetGroup(-1);
+}
+
+int DesktopClipboard::MillisecondsToNext() const {
+  if (!toolRunning_) return -1;
+  const auto left = deadline_ - Clock::now();
+  if (left <= Clock::duration::zero()) return 0;
+  // Rounded up, so that the wait does not wake just before the deadline.
+  return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
+}
+
+int DesktopClipboard::DescriptorToWrite() const {
+  return pipe_ >= 0 && fed_ < text_.size() ? pipe_ : -1;
+}
+
+void DesktopClipboard::SetGroup(pid_t group) {
+  if (group == group_) return;
+  group_ = group;
+  if (watcher_) watcher_(group_);
 }
 
 }  // namespace exprasm

@@ -40,16 +40,21 @@ struct RestoreRecord {
   std::size_t Length[2]{};
   std::atomic<int> ActiveSlot{0};
   std::atomic<bool> Armed{false};
+  // The process group of a clipboard tool, -1 for none: ended on the way out, so that no
+  // process of it outlives the program, also where no destructor runs.
+  std::atomic<pid_t> ToolGroup{-1};
 };
 
 RestoreRecord gRestore;
 
 static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free,
               "the signal handler relies on lock-free atomics");
+static_assert(std::atomic<pid_t>::is_always_lock_free, "the signal handler ends the tool's group");
 
 // The events on the pipe.
 constexpr char kResized = 'W';
 constexpr char kContinued = 'C';
+constexpr char kChildEnded = 'X';
 
 // Signals whose default action ends the program and that may come from outside. A signal
 // that the caller chose to ignore (nohup) stays ignored. SIGPIPE and SIGXFSZ are not here:
@@ -110,9 +115,11 @@ void GiveBack() {
   tcsetattr(gRestore.Fd, TCSANOW, &gRestore.Saved);
 }
 
-// Runs once, whoever comes first.
+// Runs once, whoever comes first; the clipboard tool's group goes with it.
 void RestoreNow() {
   if (gRestore.Armed.exchange(false)) GiveBack();
+  const pid_t toolGroup = gRestore.ToolGroup.exchange(-1);
+  if (toolGroup > 0) kill(-toolGroup, SIGKILL);
 }
 
 void Report(char event) {
@@ -159,7 +166,7 @@ void OnStopSignal(int signal) {
 
 void OnEventSignal(int signal) {
   int savedErrno = errno;
-  Report(signal == SIGWINCH ? kResized : kContinued);
+  Report(signal == SIGWINCH ? kResized : signal == SIGCHLD ? kChildEnded : kContinued);
   errno = savedErrno;
 }
 
@@ -208,6 +215,8 @@ void InstallSignalHandlers() {
     Install(signal, OnStopSignal, SA_RESTART, true);
   Install(SIGCONT, OnEventSignal, SA_RESTART, false);
   Install(SIGWINCH, OnEventSignal, SA_RESTART, false);
+  // A clipboard tool (or what it left behind) ended: it is reaped at once.
+  Install(SIGCHLD, OnEventSignal, SA_RESTART | SA_NOCLDSTOP, false);
 }
 
 void RestoreSignalHandlers() {
@@ -308,10 +317,11 @@ Terminal::Terminal(int fd, int eventFd, const termios& raw, GlyphEncoding encodi
       eventFd_(eventFd),
       raw_(raw),
       console_(encoding, size, [this](std::string_view bytes) { WriteUpdate(bytes); }),
+      clipboard_(console_),
       keyboard_(fd, console_, eventFd,
                 KeyWaitHooks{[this](char event) { return OnEvent(event); },
-                             [this] { return console_.TooSmall(); }, nullptr}),
-      clipboard_(console_) {
+                             [this] { return console_.TooSmall(); }, &clipboard_.Desktop()}) {
+  clipboard_.Desktop().WatchGroup([](pid_t group) { gRestore.ToolGroup.store(group); });
   PrepareWayOut(console_.ExitSequence());
 }
 
@@ -341,6 +351,10 @@ void Terminal::WriteUpdate(std::string_view bytes) {
 
 bool Terminal::OnEvent(char event) {
   if (restored_) return false;
+  if (event == kChildEnded) {
+    clipboard_.Desktop().Tend();
+    return false;
+  }
   if (event == kContinued) {
     // Whatever the shell did with the terminal meanwhile: raw again, and the whole screen
     // drawn over what others wrote.
@@ -363,6 +377,8 @@ void Terminal::Restore() {
   // What was drawn since the last flush is shown; a terminal that never got the screen (it
   // could not enter raw mode) is left as it is.
   if (console_.Rendered()) console_.Flush();
+  // Nothing of a clipboard tool outlives the program.
+  clipboard_.Desktop().EndTool();
   // The way-out bytes as of now, written by the same code a signal handler runs.
   PrepareWayOut(console_.ExitSequence());
   RestoreNow();

@@ -23,7 +23,8 @@ class Terminal {
   // out: normal end, exceptions, exit(), every signal whose default action ends the
   // program, and crash signals (on a stack of their own). SIGTSTP, SIGTTIN and SIGTTOU
   // give the terminal back and stop; SIGCONT enters raw mode again and draws the whole
-  // screen; SIGWINCH makes the keyboard's wait report the new size. Returns nullptr with a one-line
+  // screen; SIGWINCH makes the keyboard's wait report the new size; SIGCHLD has a clipboard
+  // tool that ended reaped. Returns nullptr with a one-line
   // `error` when there is no usable terminal (none, or TERM=dumb).
   static std::unique_ptr<Terminal> Open(std::string& error);
   ~Terminal();
@@ -36,7 +37,8 @@ class Terminal {
   // A window smaller than this shows a notice of the size needed instead of the screen.
   void SetMinimumSize(ScreenSize size);
   // Leaves raw mode, resets colours and cursor shape, shows the cursor and puts it below
-  // the lowest row drawn since the last clear. Safe to call more than once.
+  // the lowest row drawn since the last clear; ends what is left of a clipboard tool. Safe
+  // to call more than once.
   void Restore();
 
   int Descriptor() const { return fd_; }
@@ -55,8 +57,9 @@ class Terminal {
   termios raw_;
   bool restored_ = false;
   TerminalConsole console_;
-  TerminalKeyboard keyboard_;
+  // Before the keyboard, whose wait feeds and ends the clipboard's tool.
   TerminalClipboard clipboard_;
+  TerminalKeyboard keyboard_;
 };
 
 }  // namespace exprasm

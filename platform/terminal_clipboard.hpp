@@ -30,6 +30,9 @@ class TerminalClipboard : public ClipboardService {
   // Sends the text and answers success: whether the terminal takes it cannot be known.
   int SetData(int format, std::string_view data, std::uint32_t size) override;
 
+  // The desktop's tool, which the wait for keys tends.
+  DesktopClipboard& Desktop() { return desktop_; }
+
  private:
   TerminalConsole& console_;
   DesktopClipboard desktop_;

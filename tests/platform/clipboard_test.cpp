@@ -1,6 +1,7 @@
 // The terminal's clipboard service: base64, the clipboard text in UTF-8, the OSC 52
 // bytes, and the choice of the desktop's clipboard tool.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <string>
@@ -176,11 +178,13 @@ class FakeDesktopTool : public testing::Test {
     setenv("PATH", (directory_ + ":/usr/bin:/bin").c_str(), 1);
     unsetenv("WAYLAND_DISPLAY");
     setenv("DISPLAY", ":99", 1);
+    // As the program does: a tool that quits early makes the write fail, not the process.
+    signal(SIGPIPE, SIG_IGN);
   }
   void TearDown() override {
     setenv("PATH", savedPath_.c_str(), 1);
     unsetenv("DISPLAY");
-    for (const char* name : {"/xclip", "/received", "/arguments", "/pids"}) {
+    for (const char* name : {"/xclip", "/received", "/part", "/arguments", "/pids"}) {
       unlink((directory_ + name).c_str());
     }
     rmdir(directory_.c_str());
@@ -189,6 +193,18 @@ class FakeDesktopTool : public testing::Test {
     std::string file = directory_ + "/xclip";
     std::ofstream(file) << "#!/bin/sh\n" << script << "\n";
     chmod(file.c_str(), 0755);
+  }
+  // The process ids that the tool wrote, once there are `count` of them.
+  std::vector<pid_t> WaitForPids(std::size_t count) {
+    std::vector<pid_t> pids;
+    for (int i = 0; i < 300 && pids.size() < count; ++i) {
+      if (i > 0) usleep(10000);
+      pids.clear();
+      std::ifstream in(directory_ + "/pids");
+      for (pid_t pid; in >> pid;)
+        pids.push_back(pid);
+    }
+    return pids;
   }
   // The file's content once it is complete (the tool renames it into place).
   std::string WaitForFile(const std::string& name) {
@@ -204,6 +220,36 @@ class FakeDesktopTool : public testing::Test {
   std::string savedPath_;
 };
 
+// Tends the tool as the wait for keys does, until `done` holds or `limit` has passed.
+bool TendUntil(DesktopClipboard& desktop, const std::function<bool()>& done,
+               std::chrono::milliseconds limit = std::chrono::milliseconds(3000)) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    const int next = desktop.MillisecondsToNext();
+    pollfd writable{desktop.DescriptorToWrite(), POLLOUT, 0};
+    poll(&writable, writable.fd >= 0 ? 1 : 0, next < 0 || next > 10 ? 10 : next);
+    desktop.Tend();
+  }
+  return true;
+}
+
+// A process that runs (not ended, not a zombie).
+bool Running(pid_t pid) {
+  if (kill(pid, 0) != 0) return false;
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  const std::size_t end = line.rfind(')');
+  return end == std::string::npos || end + 2 >= line.size() || line[end + 2] != 'Z';
+}
+
+// A process that ended and was reaped: its number is free.
+bool Reaped(pid_t pid) {
+  errno = 0;
+  return kill(pid, 0) == -1 && errno == ESRCH;
+}
+
 TEST_F(FakeDesktopTool, GetsTheTextOnItsStandardInput) {
   InstallTool(
       "cd \"$(dirname \"$0\")\" && echo \"$@\" > arguments && cat > part && mv part received");
@@ -213,34 +259,98 @@ TEST_F(FakeDesktopTool, GetsTheTextOnItsStandardInput) {
   EXPECT_EQ(WaitForFile("/arguments"), "-selection clipboard\n");
 }
 
+// More than a pipe holds: Hand returns at once, and the rest is fed while the program waits,
+// as the tool takes it.
+TEST_F(FakeDesktopTool, ALongTextIsFedWhileTheProgramWaits) {
+  InstallTool("cd \"$(dirname \"$0\")\" && cat > part && mv part received");
+  DesktopClipboard desktop;
+  std::string text;
+  while (text.size() < (1u << 20))
+    text += "! MOV   AX, A%\n";
+  const auto start = std::chrono::steady_clock::now();
+  desktop.Hand(text);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+  EXPECT_GE(desktop.DescriptorToWrite(), 0) << "text left for the pipe";
+  ASSERT_TRUE(TendUntil(desktop, [&] { return desktop.DescriptorToWrite() < 0; }));
+  EXPECT_EQ(WaitForFile("/received"), text);
+}
+
 TEST_F(FakeDesktopTool, AToolThatNeverReadsDoesNotHoldUpTheProgram) {
   InstallTool("exec sleep 2");
   DesktopClipboard desktop;
   auto start = std::chrono::steady_clock::now();
   desktop.Hand(std::string(1 << 20, 'x'));  // far more than a pipe holds
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+  EXPECT_GT(desktop.MillisecondsToNext(), 0);
+  EXPECT_LE(desktop.MillisecondsToNext(), DesktopClipboard::kDeadlineMs);
 }
 
-// Each hung tool is killed and reaped at its deadline: none is left running, at the next
-// export or after the program.
-TEST_F(FakeDesktopTool, AToolThatHangsIsKilledAndReaped) {
-  InstallTool("cd \"$(dirname \"$0\")\" && echo $$ >> pids && cat > /dev/null && exec sleep 30");
+// The tool's pid and that of the child it starts, as the tool writes them.
+constexpr const char* kHangsWithAChild =
+    "cd \"$(dirname \"$0\")\" || exit 1\n"
+    "sleep 30 &\n"
+    "echo $$ $! >> pids\n"
+    "exec sleep 30";
+
+// A tool that hangs is ended at its deadline with its whole group: the child it started goes
+// too, and both are reaped.
+TEST_F(FakeDesktopTool, AToolThatHangsIsEndedWithItsChildAtTheDeadline) {
+  InstallTool(kHangsWithAChild);
+  DesktopClipboard desktop;
+  const auto start = std::chrono::steady_clock::now();
+  desktop.Hand("text");
+  const std::vector<pid_t> pids = WaitForPids(2);
+  ASSERT_EQ(pids.size(), 2u);
+  for (pid_t pid : pids)
+    EXPECT_TRUE(Running(pid)) << pid;
+  ASSERT_TRUE(TendUntil(desktop, [&] { return desktop.MillisecondsToNext() < 0; }));
+  EXPECT_GE(std::chrono::steady_clock::now() - start,
+            std::chrono::milliseconds(DesktopClipboard::kDeadlineMs));
+  for (pid_t pid : pids)
+    EXPECT_TRUE(Reaped(pid)) << pid << " still there";
+}
+
+// The next export ends the tool before it at once, with its group; the last one goes with the
+// program.
+TEST_F(FakeDesktopTool, TheNextToolEndsTheOneBeforeAndTheLastGoesWithTheProgram) {
+  InstallTool(kHangsWithAChild);
+  std::vector<pid_t> first;
+  std::vector<pid_t> pids;
   {
     DesktopClipboard desktop;
-    for (int i = 0; i < 3; ++i) {
-      auto start = std::chrono::steady_clock::now();
-      desktop.Hand("text");
-      EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
-    }
+    desktop.Hand("one");
+    first = WaitForPids(2);
+    desktop.Hand("two");
+    for (pid_t pid : first)
+      EXPECT_TRUE(Reaped(pid)) << pid << " still there";
+    pids = WaitForPids(4);
+    ASSERT_EQ(pids.size(), 4u);
+    EXPECT_TRUE(Running(pids[2]) && Running(pids[3]));
   }
-  std::ifstream pids(directory_ + "/pids");
-  int count = 0;
-  for (pid_t pid; pids >> pid; ++count) {
-    errno = 0;
-    EXPECT_EQ(kill(pid, 0), -1) << "tool " << pid << " still there";
-    EXPECT_EQ(errno, ESRCH) << "tool " << pid << " not reaped";
+  for (pid_t pid : pids)
+    EXPECT_TRUE(Reaped(pid)) << pid << " still there";
+}
+
+// A tool that takes the text and ends in time is reaped when it ends; the process it leaves
+// to serve the selection stays past the deadline, and goes with the program.
+TEST_F(FakeDesktopTool, WhatAToolLeavesBehindLivesUntilTheProgramEnds) {
+  InstallTool(
+      "cd \"$(dirname \"$0\")\" || exit 1\n"
+      "cat > /dev/null\n"
+      "sleep 30 &\n"
+      "echo $$ $! >> pids");
+  std::vector<pid_t> pids;
+  {
+    DesktopClipboard desktop;
+    desktop.Hand("text");
+    pids = WaitForPids(2);
+    ASSERT_EQ(pids.size(), 2u);
+    ASSERT_TRUE(TendUntil(desktop, [&] { return Reaped(pids[0]); })) << "the tool not reaped";
+    usleep((DesktopClipboard::kDeadlineMs + 100) * 1000);
+    desktop.Tend();
+    EXPECT_TRUE(Running(pids[1])) << "the process it left was ended";
   }
-  EXPECT_EQ(count, 3);
+  EXPECT_TRUE(Reaped(pids[1])) << pids[1] << " outlived the program";
 }
 
 }  // namespace
