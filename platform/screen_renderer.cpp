@@ -79,6 +79,7 @@ void ScreenRenderer::RenderNotice(ScreenSize terminal, std::string& out) {
   if (showingNotice_ && noticeSize_ == terminal) return;
   out += kResetAttributes;
   out += kCursorHide;
+  out += kCursorShapeDefault;
   out += kCursorHome;
   out += kEraseDisplay;
   const std::string text = Notice(terminal);
@@ -88,6 +89,7 @@ void ScreenRenderer::RenderNotice(ScreenSize terminal, std::string& out) {
   // Whatever comes after the notice starts from an unknown terminal.
   Invalidate();
   visible_ = 0;
+  shape_ = kDefault;
   showingNotice_ = true;
   noticeSize_ = terminal;
 }
@@ -111,8 +113,7 @@ void ScreenRenderer::SendCell(int row, int column, const Cell& cell, int termina
 void ScreenRenderer::SendBottomRightCell(int row, int width, const Cell& beforeLast,
                                          const Cell& last, std::string& out) {
   SendCell(row, width - 1, last, width, out);
-  AppendCursorPosition(row, width - 1, out);
-  column_ = width - 1;
+  MoveTo(row, width - 1, out);
   out += kInsertBlank;
   SendCell(row, width - 1, beforeLast, width, out);
 }

@@ -412,7 +412,7 @@ TEST(ScreenRenderer, ASmallTerminalGetsTheNoticeOnceAndTheScreenWhenLargeEnough)
     renderer.Render(grid, small, bytes);
     const std::string notice = renderer.Notice(small);
     const int column = (small.Width - static_cast<int>(notice.size())) / 2 + 1;
-    EXPECT_EQ(bytes, "\x1b[0m\x1b[?25l\x1b[H\x1b[2J\x1b[" +
+    EXPECT_EQ(bytes, "\x1b[0m\x1b[?25l\x1b[0 q\x1b[H\x1b[2J\x1b[" +
                          std::to_string(ScreenRenderer::NoticeRow(small)) + ";" +
                          std::to_string(column) + "H" + notice);
     EXPECT_NE(notice.find("62 x 22"), std::string::npos) << notice;
