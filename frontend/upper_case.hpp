@@ -40,9 +40,20 @@ inline char UpperCaseByte(char c) {
   return static_cast<char>(kUpperCaseTable[static_cast<unsigned char>(c)]);
 }
 
-// `out` becomes `line` upper-cased.
+// `out` becomes `line` upper-cased: "a".."z" by a rule the compiler turns into vector code,
+// and the table only for a line with a byte of 0x80 or above, where the code page's letters
+// stand; upper-casing a capital again leaves it as it is.
 inline void UpperCase(std::string_view line, std::string& out) {
-  out.assign(line);
+  out.resize(line.size());
+  char* const to = out.data();
+  unsigned char high = 0;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const auto c = static_cast<unsigned char>(line[i]);
+    high |= c;
+    const bool small = static_cast<unsigned char>(c - 'a') < 26;
+    to[i] = static_cast<char>(small ? c - ('a' - 'A') : c);
+  }
+  if (high < 0x80) return;
   for (char& c : out)
     c = UpperCaseByte(c);
 }

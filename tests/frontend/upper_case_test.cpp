@@ -36,5 +36,23 @@ TEST(UpperCase, EveryByteAsTheRuleGivesIt) {
   EXPECT_EQ(out, "");
 }
 
+// A line without a byte of 0x80 or above is upper-cased many bytes at once: every ASCII
+// byte at every place of lines of every length up to 40, the last bytes included.
+TEST(UpperCase, EveryAsciiByteAtEveryPlaceOfShortLines) {
+  std::string out;
+  for (std::size_t size = 0; size <= 40; ++size) {
+    for (int c = 0; c < 0x80; ++c) {
+      for (std::size_t at = 0; at < size; ++at) {
+        std::string line(size, 'z');
+        line[at] = static_cast<char>(c);
+        std::string expected(size, 'Z');
+        expected[at] = Expected(c);
+        UpperCase(line, out);
+        ASSERT_EQ(out, expected) << size << " " << c << " " << at;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace exprasm
