@@ -6,6 +6,22 @@
 
 namespace exprasm {
 
+namespace {
+
+// The line feeds of `text`: memchr passes over a line's bytes at once, where std::count
+// takes three instructions a byte.
+std::int64_t CountLines(std::string_view text) {
+  std::int64_t count = 0;
+  const char* const end = text.data() + text.size();
+  for (const char* at = text.data();
+       (at = static_cast<const char*>(std::memchr(at, '\n', end - at))) != nullptr; ++at) {
+    ++count;
+  }
+  return count;
+}
+
+}  // namespace
+
 char* InputCutter::Room() {
   std::string& input = current_->Input;
   filled_ = input.size();
@@ -40,7 +56,7 @@ std::unique_ptr<BatchChunk> InputCutter::Cut() {
     input.shrink_to_fit();
   }
   current_->FirstLine = nextLine_;
-  nextLine_ += std::count(input.begin(), input.end(), '\n');
+  nextLine_ += CountLines(input);
   linesEnd_ = 0;
   std::swap(current_, next);
   return next;
