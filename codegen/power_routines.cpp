@@ -159,6 +159,8 @@ std::string_view RoutineOf(int PowerType) {
 }  // namespace
 
 void AppendPowerRoutine(GeneratorContext& ctx, int PowerType) {
+  // Most expressions have no power: nothing to append.
+  if (PowerType == 0) return;
   ctx.OutputText.append(RoutineOf(PowerType));
 }
 
