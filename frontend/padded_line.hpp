@@ -38,9 +38,11 @@ class PaddedLine {
  public:
   // Becomes `text` followed by the blanks; the storage is kept for the next line.
   PaddedView Assign(std::string_view text) {
-    storage_.assign(text);
-    storage_.append(kPaddedBytes, ' ');
-    return {storage_.data(), text.size()};
+    storage_.resize(text.size() + kPaddedBytes);
+    char* const to = storage_.data();
+    if (!text.empty()) std::memcpy(to, text.data(), text.size());
+    std::memset(to + text.size(), ' ', kPaddedBytes);
+    return {to, text.size()};
   }
 
  private:
