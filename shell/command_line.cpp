@@ -1,12 +1,16 @@
-// The command line. exprasm takes no arguments for its work; the two questions it knows
-// answer and end, the job count tunes batch mode, and anything else is a usage error.
+// The command line. Files name batch mode's input; the two questions it knows answer and
+// end, -o sends standard output's text to a file, -j and -q tune batch mode, and anything
+// else is a usage error.
 #include "shell/command_line.hpp"
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
 #include <csignal>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,11 +25,16 @@ namespace exprasm {
 namespace {
 
 constexpr std::string_view kUsage =
-    "Usage: exprasm                compile expressions typed into the input box\n"
-    "       exprasm < FILE         compile every line of FILE, one expression a line\n"
-    "       exprasm -j N < FILE    the same on N cores (default all; -j 1 one at a time)\n"
-    "       exprasm -h, --help     show this text\n"
-    "       exprasm -V, --version  show the version\n"
+    "Usage: exprasm [OPTION]... [FILE]...\n"
+    "Compile the expressions typed into the input box, or every line of the FILEs,\n"
+    "one expression a line (- or no FILE: standard input when it is not a terminal,\n"
+    "as in exprasm < FILE).\n"
+    "\n"
+    "  -o, --output=FILE  write the generated text to FILE instead of standard output\n"
+    "  -q, --quiet        leave the screen lines out of standard error\n"
+    "  -j, --jobs=N       compile on N cores (default all; -j 1 one at a time)\n"
+    "  -h, --help         show this text\n"
+    "  -V, --version      show the version\n"
     "\n"
     "The generated assembly text goes to standard output; redirect it to keep it.\n"
     "Interactive keys: Enter, Ctrl+F10 or Alt+F10 compile the line, Esc ends.\n"
@@ -80,6 +89,22 @@ bool ParseJobs(std::string_view text, int& jobs) {
   return true;
 }
 
+// Makes `path`, created or emptied, the program's standard output. False, with errno set,
+// when it cannot be opened.
+bool OpenOutput(const std::string& path) {
+  const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
+  if (file < 0) return false;
+  if (file == STDOUT_FILENO) {
+    // Standard output was closed, and the file took its place: it must stay open.
+    return ::fcntl(file, F_SETFD, 0) == 0;
+  }
+  const bool moved = ::dup2(file, STDOUT_FILENO) == STDOUT_FILENO;
+  const int error = errno;
+  ::close(file);
+  errno = error;
+  return moved;
+}
+
 }  // namespace
 
 int RunCommandLine(int argc, char** argv) {
@@ -91,8 +116,33 @@ int RunCommandLine(int argc, char** argv) {
   std::signal(SIGXFSZ, SIG_IGN);
 
   BatchOptions batch;
+  std::optional<std::string> outputPath;
+  bool optionsEnd = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
+    if (optionsEnd || argument == "-" || argument.empty() || argument[0] != '-') {
+      batch.Files.emplace_back(argument);
+      continue;
+    }
+    if (argument == "--") {
+      optionsEnd = true;
+      continue;
+    }
+    if (argument == "-q" || argument == "--quiet") {
+      batch.Quiet = true;
+      continue;
+    }
+    if (argument == "-o" || argument == "--output") {
+      if (i + 1 >= argc) return UsageError(Shown(argument) + " needs a file name");
+      outputPath = argv[++i];
+      continue;
+    }
+    if (argument.rfind("--output=", 0) == 0 || argument.rfind("-o", 0) == 0) {
+      const std::string_view path = argument.substr(argument[1] == 'o' ? 2 : 9);
+      if (path.empty()) return UsageError(Shown(argument) + " needs a file name");
+      outputPath = path;
+      continue;
+    }
     if (argument == "-h" || argument == "--help" || argument == "-V" || argument == "--version") {
       if (argc != 2) return UsageError(Shown(argument) + " takes no further arguments");
       return Answer(argument == "-h" || argument == "--help" ? kUsage : kVersion);
@@ -116,7 +166,11 @@ int RunCommandLine(int argc, char** argv) {
                         std::to_string(kMostJobs) + ", not '" + Shown(count) + "'");
     }
   }
-  return ::isatty(STDIN_FILENO) ? RunInteractive() : RunBatch(batch);
+  if (outputPath && !OpenOutput(*outputPath)) {
+    return ReportFailureOnStandardError(FailureCode(errno));
+  }
+  if (batch.Files.empty() && ::isatty(STDIN_FILENO)) return RunInteractive();
+  return RunBatch(batch);
 }
 
 }  // namespace exprasm

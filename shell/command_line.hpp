@@ -1,6 +1,8 @@
-// The command line: no argument runs the program (interactively on a terminal, in batch
-// mode when standard input is not one); -h/--help and -V/--version answer and end;
-// -j N/--jobs=N sets how many lines batch mode compiles at once.
+// The command line, exprasm [OPTION]... [FILE]...: files are compiled in batch mode; no file
+// runs the program interactively on a terminal, in batch mode when standard input is not
+// one; -h/--help and -V/--version answer and end; -o FILE sends standard output's text to
+// FILE; -j N/--jobs=N sets how many lines batch mode compiles at once; -q/--quiet leaves
+// the screen lines out.
 #pragma once
 
 namespace exprasm {

@@ -36,6 +36,7 @@ class ChunkBuffers final : public LineSink {
 
 void BatchChunk::Reset() {
   Input.clear();
+  Source = {};
   Long = false;
   Output.clear();
   Errors.clear();
@@ -76,7 +77,7 @@ bool CompileChunkLines(LineCompiler& compiling, BatchChunk& chunk, LineSink& sin
     std::string_view line = rest.substr(0, end == nullptr ? rest.size() : end - rest.data());
     rest.remove_prefix(end == nullptr ? rest.size() : line.size() + 1);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    flagged |= CompileBatchLine(compiling, line, lineNumber++, sink);
+    flagged |= CompileBatchLine(compiling, line, {chunk.Source, lineNumber++}, sink);
   }
   std::string().swap(chunk.Input);
   return flagged;

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "shell/batch/abs_labels.hpp"
@@ -24,6 +25,9 @@ inline constexpr std::size_t kLongInput = std::size_t{1} << 20;
 struct BatchChunk {
   std::string Input;  // whole lines, each ended by LF (the last line of the input perhaps not)
   std::int64_t FirstLine = 1;
+  // The name of the input the lines come from, as the named lines show it; it outlives the
+  // run.
+  std::string_view Source;
   // The input is kLongInput or more: the writing thread compiles the chunk.
   bool Long = false;
 

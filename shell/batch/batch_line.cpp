@@ -62,8 +62,9 @@ bool ReadLine(LineCompiler& compiling, std::string_view& line, std::int64_t line
 
 }  // namespace
 
-bool CompileBatchLine(LineCompiler& compiling, std::string_view rawLine, std::int64_t lineNumber,
+bool CompileBatchLine(LineCompiler& compiling, std::string_view rawLine, LinePlace place,
                       LineSink& sink) {
+  const std::int64_t lineNumber = place.Number;
   std::string_view line = rawLine;
   const bool printable = IsPrintableAscii(rawLine);
   if (!printable && !ReadLine(compiling, line, lineNumber, sink)) return true;
@@ -81,7 +82,7 @@ bool CompileBatchLine(LineCompiler& compiling, std::string_view rawLine, std::in
   // form of a printable line is printable too.
   ErrorTextSink shown(sink, printable || IsPrintableAscii(compiler.ExprText),
                       compiling.Padded.Assign(compiler.ExprText));
-  RenderScreenText(compiler, shown);
+  if (!compiling.Quiet) RenderScreenText(compiler, shown);
   std::array<char, 48> prefix;
   for (std::string_view message : compiler.Messages) {
     shown.Print(LinePrefix(lineNumber, prefix));

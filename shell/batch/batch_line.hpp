@@ -18,13 +18,20 @@ struct LineCompiler {
   CompilerState State;
   std::string LineText;  // a line converted from UTF-8
   PaddedLine Padded;     // ExprText padded, for the screen lines
+  bool Quiet = false;    // the screen lines are left out
 };
 
-// Compiles `rawLine` (without its line end), line `lineNumber` of the input, and gives its
+// Where a line stands: the name of its input and its number there, from 1.
+struct LinePlace {
+  std::string_view Source;
+  std::int64_t Number;
+};
+
+// Compiles `rawLine` (without its line end), the line at `place`, and gives its
 // bytes to `sink` while they are made: standard output gets CR LF, the generated text and
 // CR LF. Returns whether the line was flagged: it could not be read as text, or it got a
 // message or was rejected.
-bool CompileBatchLine(LineCompiler& compiling, std::string_view rawLine, std::int64_t lineNumber,
+bool CompileBatchLine(LineCompiler& compiling, std::string_view rawLine, LinePlace place,
                       LineSink& sink);
 
 }  // namespace exprasm

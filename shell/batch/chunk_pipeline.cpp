@@ -104,6 +104,7 @@ void ChunkPipeline::WaitForWriter(std::size_t keep) {
 
 void ChunkPipeline::Work() {
   LineCompiler compiling;
+  compiling.Quiet = quiet_;
   for (;;) {
     BatchChunk* chunk = nullptr;
     std::optional<std::int64_t> labelBase;
@@ -186,6 +187,7 @@ void ChunkPipeline::WriteChunk(BatchChunk& chunk) {
     labelsWritten_ += chunk.AbsUsed;
     // The next long line gets a fresh state, and this line's memory goes back now.
     longCompiler_ = std::make_unique<LineCompiler>();
+    longCompiler_->Quiet = quiet_;
     return;
   }
   if (chunk.Failure) std::rethrow_exception(chunk.Failure);

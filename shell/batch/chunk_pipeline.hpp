@@ -22,8 +22,11 @@ namespace exprasm {
 
 class ChunkPipeline {
  public:
-  ChunkPipeline(int jobs, BatchWriter& writer, ChunkPool& pool)
-      : writer_(writer), pool_(pool), jobs_(jobs < 1 ? 1 : jobs) {}
+  // `quiet`: the screen lines are left out.
+  ChunkPipeline(int jobs, bool quiet, BatchWriter& writer, ChunkPool& pool)
+      : writer_(writer), pool_(pool), jobs_(jobs < 1 ? 1 : jobs), quiet_(quiet) {
+    longCompiler_->Quiet = quiet;
+  }
   // Stops the threads; what is not written by then is not written.
   ~ChunkPipeline();
   ChunkPipeline(const ChunkPipeline&) = delete;
@@ -48,6 +51,7 @@ class ChunkPipeline {
   BatchWriter& writer_;
   ChunkPool& pool_;
   const int jobs_;
+  const bool quiet_;
   // The writing thread's own: the labels written so far, and the compiler of long chunks.
   std::int64_t labelsWritten_ = 0;
   std::unique_ptr<LineCompiler> longCompiler_ = std::make_unique<LineCompiler>();

@@ -56,6 +56,7 @@ std::unique_ptr<BatchChunk> InputCutter::Cut() {
     input.shrink_to_fit();
   }
   current_->FirstLine = nextLine_;
+  current_->Source = source_;
   nextLine_ += CountLines(input);
   linesEnd_ = 0;
   std::swap(current_, next);

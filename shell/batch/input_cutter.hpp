@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "shell/batch/batch_chunk.hpp"
 
@@ -17,6 +18,13 @@ class InputCutter {
       : readBlock_(readBlock), chunkBytes_(chunkBytes), pool_(pool), current_(pool.Take()) {}
 
   std::size_t ReadBlock() const { return readBlock_; }
+
+  // The next input begins: its lines are counted from 1 and named after `source`, which
+  // outlives the run. Called after Rest(), when no line of the input before is left.
+  void Begin(std::string_view source) {
+    source_ = source;
+    nextLine_ = 1;
+  }
 
   // Room for one read at the end of the current chunk: the bytes are read into the
   // chunk itself, so a long line stands in memory once.
@@ -42,6 +50,7 @@ class InputCutter {
   std::size_t filled_ = 0;
   std::size_t linesEnd_ = 0;  // the end of the last whole line in the current chunk; 0 none
   std::int64_t nextLine_ = 1;
+  std::string_view source_ = "<stdin>";
 };
 
 }  // namespace exprasm

@@ -21,8 +21,9 @@ TEST(CommandLine, HelpGoesToStandardOutput) {
     ProgramRun run = RunWith({option});
     EXPECT_EQ(run.ExitStatus, 0) << option;
     EXPECT_EQ(run.Output.rfind("Usage: exprasm", 0), 0u) << option << ": " << run.Output;
-    EXPECT_NE(run.Output.find("exprasm < FILE"), std::string::npos) << option;
-    EXPECT_NE(run.Output.find("-j N"), std::string::npos) << option;
+    EXPECT_NE(run.Output.find("exprasm [OPTION]... [FILE]..."), std::string::npos) << option;
+    EXPECT_NE(run.Output.find("-j, --jobs=N"), std::string::npos) << option;
+    EXPECT_NE(run.Output.find("-o, --output=FILE"), std::string::npos) << option;
     EXPECT_EQ(run.Errors, "") << option;
   }
 }
@@ -97,7 +98,8 @@ TEST_P(UsageErrors, GiveTheUsageOnStandardErrorAndStatusTwo) {
 
 const UsageErrorCase kUsageErrors[] = {
     {"UnknownOption", {"--frobnicate"}, "exprasm: unknown argument '--frobnicate'\n"},
-    {"FileName", {"exprs.txt"}, "exprasm: unknown argument 'exprs.txt'\n"},
+    {"OutputMissing", {"-o"}, "exprasm: -o needs a file name\n"},
+    {"OutputEmpty", {"--output="}, "exprasm: --output= needs a file name\n"},
     {"HelpWithMore", {"--help", "x"}, "exprasm: --help takes no further arguments\n"},
     {"ShortVersionWithMore", {"-j", "2", "-V"}, "exprasm: -V takes no further arguments\n"},
     {"JobsMissing", {"-j"}, "exprasm: -j needs a number of jobs\n"},
@@ -109,8 +111,8 @@ const UsageErrorCase kUsageErrors[] = {
     {"JobsEmpty", {"--jobs="}, "exprasm: --jobs needs a whole number from 1 to 1024, not ''\n"},
     // An argument cannot put a control sequence on the user's terminal.
     {"ControlBytesEscaped",
-     {"\x1B]52;c;AAAA\x07"},
-     "exprasm: unknown argument '\\x1B]52;c;AAAA\\x07'\n"},
+     {"-\x1B]52;c;AAAA\x07"},
+     "exprasm: unknown argument '-\\x1B]52;c;AAAA\\x07'\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(CommandLine, UsageErrors, ::testing::ValuesIn(kUsageErrors),

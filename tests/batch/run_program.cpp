@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -130,14 +131,23 @@ ProgramRun RunExprasm(const std::string& input, const ProgramOptions& options) {
     int out = options.Output == OutputKind::kClosedPipe ? outPipe[1]
               : outputToFile ? ::open(outputPath.c_str(), O_WRONLY | O_TRUNC)
                              : ::open("/dev/null", O_WRONLY);
+    const std::string& errorFile = options.ErrorPath.empty() ? errorPath : options.ErrorPath;
     int err =
-        options.ErrorsOnTerminal ? terminalSide : ::open(errorPath.c_str(), O_WRONLY | O_TRUNC);
+        options.ErrorsOnTerminal ? terminalSide : ::open(errorFile.c_str(), O_WRONLY | O_TRUNC);
     if (in < 0 || out < 0 || err < 0) ::_exit(126);
     ::dup2(in, STDIN_FILENO);
     ::dup2(out, STDOUT_FILENO);
     ::dup2(err, STDERR_FILENO);
     if (options.Input == InputKind::kClosed) ::close(STDIN_FILENO);
     if (options.Output == OutputKind::kClosed) ::close(STDOUT_FILENO);
+    if (options.ErrorsClosed) ::close(STDERR_FILENO);
+    if (!options.Directory.empty() && ::chdir(options.Directory.c_str()) != 0) ::_exit(126);
+    const auto limit = [](int resource, long bytes) {
+      const rlimit value{static_cast<rlim_t>(bytes), static_cast<rlim_t>(bytes)};
+      if (bytes > 0 && ::setrlimit(resource, &value) != 0) ::_exit(126);
+    };
+    limit(RLIMIT_AS, options.MemoryLimit);
+    limit(RLIMIT_FSIZE, options.FileSizeLimit);
     for (int fd : {inPipe[0], inPipe[1], outPipe[0], outPipe[1], terminal, terminalSide}) {
       if (fd > STDERR_FILENO) ::close(fd);
     }

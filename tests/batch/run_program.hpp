@@ -40,6 +40,15 @@ struct ProgramOptions {
   std::size_t OutputBytesRead = 0;
   // Standard error on a pseudo-terminal, whose output the test reads and keeps.
   bool ErrorsOnTerminal = false;
+  // Standard error into this file instead of one that is read back (/dev/full), or closed.
+  std::string ErrorPath;
+  bool ErrorsClosed = false;
+  // The directory the program runs in; empty: the test's own.
+  std::string Directory;
+  // Limits of the program's address space and of the size of the files it writes, in
+  // bytes; 0: none.
+  long MemoryLimit = 0;
+  long FileSizeLimit = 0;
 };
 
 ProgramRun RunExprasm(const std::string& input, const ProgramOptions& options = {});
