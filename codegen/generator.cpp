@@ -57,6 +57,7 @@ void DrainIfFull(GeneratorContext& ctx) {
 // Inlined into the walk, as are AccMarker and the pending case of LoadTwoOperands: a speed
 // trick, 4 694 against 4 838 instructions a line with their calls (callgrind).
 [[gnu::always_inline]] inline void Dispatch(GeneratorContext& ctx, TextPiece item) {
+  ctx.Place = item.Place();
   // Operators without a template (the other functions, punctuation, "99") generate nothing.
   if (const DispatchRow* row = kDispatchOfRow[static_cast<std::size_t>(item.Row())]) {
     switch (row->Kind) {

@@ -32,12 +32,15 @@ struct GeneratorContext {
   TextBuffer& OutputText;
   // The messages that belong on the screen rather than in the text.
   std::vector<std::string_view>& ScreenMessages;
-  // Every message, in the text or for the screen, without its comment mark.
-  std::vector<std::string_view>& Messages;
+  // Every message, in the text or for the screen, without its comment mark, at the place
+  // of the operator being generated.
+  std::vector<PlacedMessage>& Messages;
   bool RpnFailed;  // from the conversion; the first dispatched operator sets ExprError
   bool& ExprError;
   // Takes OutputText whenever kDrainBytes of it have gathered; none: the text stays there.
   OutputDrain* Drain = nullptr;
+  // Where in ExprText the operator being generated stands.
+  std::size_t Place = 0;
 };
 
 // Appends CR LF and then the parts, joined without separator, to OutputText: the one way
@@ -55,17 +58,17 @@ template <typename... Parts>
 // A message as a comment line of the generated text; it is also noted among the messages.
 inline void EmitMessage(GeneratorContext& ctx, Message message) {
   EmitLine(ctx, CommentText(message));
-  ctx.Messages.push_back(MessageText(message));
+  ctx.Messages.push_back({MessageText(message), ctx.Place});
 }
 // A message as a line of the generated text without the comment mark.
 inline void EmitPlainMessage(GeneratorContext& ctx, Message message) {
   EmitLine(ctx, MessageText(message));
-  ctx.Messages.push_back(MessageText(message));
+  ctx.Messages.push_back({MessageText(message), ctx.Place});
 }
 // A message that belongs on the screen, not in the generated text.
 inline void ShowMessage(GeneratorContext& ctx, Message message) {
   ctx.ScreenMessages.push_back(MessageText(message));
-  ctx.Messages.push_back(MessageText(message));
+  ctx.Messages.push_back({MessageText(message), ctx.Place});
 }
 
 }  // namespace exprasm

@@ -17,6 +17,14 @@ inline constexpr std::string_view kMessageTexts[] = {
     "'Error ! Must be a Numeric Varable.",            // kNotNumericError
 };
 
+// A message as it is named to the user: its text without the comment mark, and where in
+// ExprText the operator stands that wrote it.
+struct PlacedMessage {
+  std::string_view Text;
+  std::size_t Place = 0;
+  bool operator==(const PlacedMessage&) const = default;
+};
+
 // The message as a comment line of the generated text.
 constexpr std::string_view CommentText(Message message) {
   return kMessageTexts[static_cast<std::size_t>(message)];

@@ -72,12 +72,12 @@ class Conversion {
         return;
       case Rule::kClose:
         while (!stack_.empty() && stack_.back().Row() != kOpenRow)
-          items_.Append(PopOperator());
-        PopOperator();  // the "(", or the report that there was none
+          items_.Append(PopOperator(T));
+        PopOperator(T);  // the "(", or the report that there was none
         return;
       case Rule::kMinus:
         if (!afterOperand) {
-          stack_.push_back(TextPiece::Operator(kUnaryMinusRow));
+          stack_.push_back(TextPiece::Operator(kUnaryMinusRow, T.Place()));
           return;
         }
         break;
@@ -87,20 +87,22 @@ class Conversion {
     // The general rule: pop while the top binds at least as tightly, then push; a ","
     // is dropped.
     while (TopPrecedence() >= PrecedenceOf(T))
-      items_.Append(PopOperator());
+      items_.Append(PopOperator(T));
     if (T.Row() != kCommaRow) stack_.push_back(T);
   }
 
   int Unmatched() const { return unmatched_; }
 
  private:
-  // The top entry, removed; on an empty stack the error line, and the empty text.
-  TextPiece PopOperator() {
+  // The top entry, removed; on an empty stack the error line, noted at the place of the
+  // operator `T` being converted, and the empty text.
+  TextPiece PopOperator(TextPiece T) {
     if (stack_.empty()) {
       output_ += kRpnErrorLine;
       state_.RpnFailed = true;
+      state_.UnmatchedPlaces.push_back(T.Place());
       ++unmatched_;
-      return TextPiece::Operator(RowOf(""));
+      return TextPiece::Operator(RowOf(""), T.Place());
     }
     const TextPiece top = stack_.back();
     stack_.pop_back();
@@ -123,6 +125,7 @@ int ConvertToRpn(const TextList& Tokens, TextList& RpnItems, RpnState& state,
   RpnItems.Clear(Tokens.Line);
   state.OperatorStack.clear();
   state.RpnFailed = false;
+  state.UnmatchedPlaces.clear();
   Conversion conversion(RpnItems, state, OutputText);
   // Copies of the tokens: renaming a minus never changes Tokens.
   for (const TextPiece T : Tokens.Pieces()) {

@@ -17,6 +17,8 @@ struct RpnState {
   std::vector<TextPiece> OperatorStack;
   // Set when a ")" met no matching "("; the generator reads it.
   bool RpnFailed = false;
+  // Where in the line each unmatched ")" stands, in order.
+  std::vector<std::uint32_t> UnmatchedPlaces;
 };
 
 // The line an unmatched ")" appends to the generated text.

@@ -11,7 +11,7 @@ namespace {
 // Emits the token [start, start + length) of the line: its operator row, or an operand.
 void EmitToken(std::string_view ExprText, std::size_t start, std::size_t length, TextList& Tokens) {
   const int row = FindOperator(ExprText.substr(start, length));
-  Tokens.Append(row != 0 ? TextPiece::Operator(row) : TextPiece::Operand(start, length));
+  Tokens.Append(row != 0 ? TextPiece::Operator(row, start) : TextPiece::Operand(start, length));
 }
 
 }  // namespace

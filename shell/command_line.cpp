@@ -39,7 +39,7 @@ constexpr std::string_view kUsage =
     "The generated assembly text goes to standard output; redirect it to keep it.\n"
     "Interactive keys: Enter, Ctrl+F10 or Alt+F10 compile the line, Esc ends.\n"
     "Batch mode names every line that was refused or got a message on standard\n"
-    "error, as \"exprasm: line N: MESSAGE\".\n"
+    "error, as \"FILE:LINE:COLUMN: MESSAGE\" (<stdin> for standard input).\n"
     "Exit status: 0 all compiled, 1 a line refused or with a message, or a run-time\n"
     "failure; 2 usage error or no terminal for the interactive mode.\n";
 

@@ -25,7 +25,9 @@ void CompileExpression(std::string_view line, CompilerState& state, TextBuffer& 
 
   Tokenize(state.ExprText, state.Tokens);
   const int unmatched = ConvertToRpn(state.Tokens, state.RpnItems, state.Rpn, out);
-  state.Messages.assign(static_cast<std::size_t>(unmatched), kRpnErrorLine.substr(kCrLf.size()));
+  state.Messages.resize(static_cast<std::size_t>(unmatched));
+  for (std::size_t i = 0; i < state.Messages.size(); ++i)
+    state.Messages[i] = {kRpnErrorLine.substr(kCrLf.size()), state.Rpn.UnmatchedPlaces[i]};
 
   GeneratorContext ctx{
       state.Generator, out,  state.ScreenMessages, state.Messages, state.Rpn.RpnFailed,

@@ -33,8 +33,9 @@ struct CompilerState {
   // The messages of the generation for the screen, each without its line break.
   std::vector<std::string_view> ScreenMessages;
   // Every message of the expression in the order it was written, each without the comment
-  // mark "'": "Error in Expression" once per unmatched ")", then those of the generation.
-  std::vector<std::string_view> Messages;
+  // mark "'" and with the place in ExprText of what wrote it: "Error in Expression" once
+  // per unmatched ")", then those of the generation.
+  std::vector<PlacedMessage> Messages;
 };
 
 // Resets the per-expression state, sets ExprText to the upper-cased line plus ":",

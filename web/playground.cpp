@@ -46,11 +46,13 @@ void AppendOutputGlyphs(std::string_view bytes, std::string& out) {
   AppendGlyphs(bytes, GlyphEncoding::kUtf8, out);
 }
 
-// How batch mode names a line on standard error.
-void AppendNamedLine(std::int64_t number, std::string_view message, std::string& out) {
-  char prefix[48];
-  const int length =
-      std::snprintf(prefix, sizeof prefix, "exprasm: line %lld: ", static_cast<long long>(number));
+// How batch mode names a place of its standard input on standard error: the line and the
+// column, in characters from 1.
+void AppendNamedLine(std::int64_t number, std::size_t column, std::string_view message,
+                     std::string& out) {
+  char prefix[64];
+  const int length = std::snprintf(prefix, sizeof prefix,
+                                   "<stdin>:%lld:%zu: ", static_cast<long long>(number), column);
   out.append(prefix, static_cast<std::size_t>(length));
   AppendGlyphs(message, GlyphEncoding::kUtf8, out);
   out.push_back('\n');
@@ -85,8 +87,9 @@ void Playground::CompileLine(std::string_view rawLine, PlaygroundLine& shown) {
           std::snprintf(message, sizeof message,
                         "the character U+%04X has no code page 437 form; the line is not compiled",
                         static_cast<unsigned>(missing));
-      AppendNamedLine(shown.Number, std::string_view(message, static_cast<std::size_t>(length)),
-                      shown.Messages);
+      // The conversion stopped at the character: what it holds is the characters before it.
+      AppendNamedLine(shown.Number, lineText_.size() + 1,
+                      std::string_view(message, static_cast<std::size_t>(length)), shown.Messages);
       shown.Flagged = true;
       return;
     }
@@ -106,8 +109,8 @@ void Playground::CompileLine(std::string_view rawLine, PlaygroundLine& shown) {
     screen.Print(kRejectionText);
     screen.NewLine();
   }
-  for (std::string_view message : compiler_.Messages)
-    AppendNamedLine(shown.Number, message, shown.Messages);
+  for (const PlacedMessage& message : compiler_.Messages)
+    AppendNamedLine(shown.Number, message.Place + 1, message.Text, shown.Messages);
 
   shown.Output.append(kLineEnd);
   AppendOutputGlyphs(compiler_.OutputText, shown.Output);

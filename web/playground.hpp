@@ -19,7 +19,7 @@ struct PlaygroundLine {
   // The infix line, the reverse Polish line with the generation's screen messages, and the
   // rejection message: each ended by LF. Empty for a line that was not compiled.
   std::string Screen;
-  // "exprasm: line N: " and a message, for each message of the line, each ended by LF.
+  // "<stdin>:LINE:COLUMN: " and a message, for each message of the line, each ended by LF.
   std::string Messages;
   // CR LF, the generated text, CR LF: the glyph of every byte, CR LF kept as the line end.
   // Empty for a line that was not compiled.

@@ -29,18 +29,21 @@ bool IsAscii(std::string_view text) {
                       [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
 }
 
-// "exprasm: line N: ", written into `buffer`.
-std::string_view LinePrefix(std::int64_t lineNumber, std::array<char, 48>& buffer) {
-  const int length = std::snprintf(buffer.data(), buffer.size(),
-                                   "exprasm: line %lld: ", static_cast<long long>(lineNumber));
-  return {buffer.data(), static_cast<std::size_t>(length)};
+// "FILE:LINE:COLUMN: ", the form in which compilers name a place for editors, written into
+// `named`. COLUMN counts characters from 1; every byte of a line as compiled is one.
+std::string_view NamedPlace(LinePlace place, std::size_t column, std::string& named) {
+  std::array<char, 48> numbers;
+  const int length = std::snprintf(numbers.data(), numbers.size(),
+                                   ":%lld:%zu: ", static_cast<long long>(place.Number), column);
+  named.assign(place.Source);
+  named.append(numbers.data(), static_cast<std::size_t>(length));
+  return named;
 }
 
 // The line as code page 437 text: a line that is valid UTF-8 holds characters, converted
 // like typed keys; any other line is the code page 437 bytes it consists of. False, with
 // the line named on standard error, when a character has no code page 437 form.
-bool ReadLine(LineCompiler& compiling, std::string_view& line, std::int64_t lineNumber,
-              LineSink& sink) {
+bool ReadLine(LineCompiler& compiling, std::string_view& line, LinePlace place, LineSink& sink) {
   if (IsAscii(line) || !IsValidUtf8(line)) return true;
   char32_t missing = 0;
   if (Utf8ToCp437(line, compiling.LineText, missing)) {
@@ -53,9 +56,10 @@ bool ReadLine(LineCompiler& compiling, std::string_view& line, std::int64_t line
                                    "the character U+%04X has no code page 437 form; the line is "
                                    "not compiled\n",
                                    static_cast<unsigned>(missing));
-  std::array<char, 48> prefix;
+  // The conversion stopped at the character: what it holds is the characters before it.
+  const std::size_t column = compiling.LineText.size() + 1;
   ErrorTextSink shown(sink, true, compiling.Padded.Assign({}));
-  shown.Print(LinePrefix(lineNumber, prefix));
+  shown.PrintUtf8(NamedPlace(place, column, compiling.Named));
   shown.Print({message, static_cast<std::size_t>(length)});
   return false;
 }
@@ -64,10 +68,9 @@ bool ReadLine(LineCompiler& compiling, std::string_view& line, std::int64_t line
 
 bool CompileBatchLine(LineCompiler& compiling, std::string_view rawLine, LinePlace place,
                       LineSink& sink) {
-  const std::int64_t lineNumber = place.Number;
   std::string_view line = rawLine;
   const bool printable = IsPrintableAscii(rawLine);
-  if (!printable && !ReadLine(compiling, line, lineNumber, sink)) return true;
+  if (!printable && !ReadLine(compiling, line, place, sink)) return true;
 
   CompilerState& compiler = compiling.State;
   TextBuffer& out = sink.OutputText();
@@ -83,10 +86,9 @@ bool CompileBatchLine(LineCompiler& compiling, std::string_view rawLine, LinePla
   ErrorTextSink shown(sink, printable || IsPrintableAscii(compiler.ExprText),
                       compiling.Padded.Assign(compiler.ExprText));
   if (!compiling.Quiet) RenderScreenText(compiler, shown);
-  std::array<char, 48> prefix;
-  for (std::string_view message : compiler.Messages) {
-    shown.Print(LinePrefix(lineNumber, prefix));
-    shown.Print(message);
+  for (const PlacedMessage& message : compiler.Messages) {
+    shown.PrintUtf8(NamedPlace(place, message.Place + 1, compiling.Named));
+    shown.Print(message.Text);
     shown.NewLine();
   }
   return compiler.ExprError || compiler.Rpn.RpnFailed || !compiler.Messages.empty();

@@ -19,6 +19,7 @@ struct LineCompiler {
   std::string LineText;  // a line converted from UTF-8
   PaddedLine Padded;     // ExprText padded, for the screen lines
   bool Quiet = false;    // the screen lines are left out
+  std::string Named;     // the start of a named line
 };
 
 // Where a line stands: the name of its input and its number there, from 1.

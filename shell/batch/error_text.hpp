@@ -29,6 +29,11 @@ class ErrorTextSink {
     }
     PrintInBlocks(cp437);
   }
+  // Text that is UTF-8 already, such as the name of a file, as it stands.
+  void PrintUtf8(std::string_view utf8) {
+    out_.append(utf8);
+    if (out_.size() >= block_) sink_.ErrorTextFull();
+  }
   void PrintList(const TextList& list);
   void NewLine() { out_.push_back('\n'); }
 

@@ -73,15 +73,15 @@ const LineCase kLineCases[] = {
      " Infix Notion = A% + B& + C? : \n"
      " Reverse Polish Notion = A% B& + C? + Error !:Varables must be of the same type\n"
      "Error !:Varables must be of the same type\n"
-     "exprasm: line 1: Error !:Varables must be of the same type\n"
-     "exprasm: line 1: Error !:Varables must be of the same type\n",
+     "<stdin>:1:3: Error !:Varables must be of the same type\n"
+     "<stdin>:1:6: Error !:Varables must be of the same type\n",
      1},
     {"UnmatchedParenthesisRejects", "a%+b%)\n",
      "\r\n\r\nError in Expression\r\n! MOV   AX, A%\r\n! ADD   AX, B%\r\n",
      " Infix Notion = A% + B% ) : \n"
      " Reverse Polish Notion = A% B% + \n"
      " Error in Expression !\n"
-     "exprasm: line 1: Error in Expression\n",
+     "<stdin>:1:6: Error in Expression\n",
      1},
     // The rejection of one line does not stop the run, and the status still tells of it.
     {"RejectedLineThenGoodLine", "a%)+1%\na%+b%*3%\n",
@@ -89,7 +89,7 @@ const LineCase kLineCases[] = {
      " Infix Notion = A% ) + 1% : \n"
      " Reverse Polish Notion = A% 1% + \n"
      " Error in Expression !\n"
-     "exprasm: line 1: Error in Expression\n" +
+     "<stdin>:1:3: Error in Expression\n" +
          kSumTimesThreeErrors,
      1},
     // Every message of a line is named with the line's number after its screen lines,
@@ -97,23 +97,23 @@ const LineCase kLineCases[] = {
     {"CloseParenthesisAloneIsFlagged", ")\n", "\r\n\r\nError in Expression\r\n",
      " Infix Notion = ) : \n"
      " Reverse Polish Notion = \n"
-     "exprasm: line 1: Error in Expression\n",
+     "<stdin>:1:1: Error in Expression\n",
      1},
     {"MissingTypeCharacterIsFlagged", "a + b\n",
      "\r\n\r\n'Must have type character at end of varable !\r\n! MOV   , A\r\n! ADD   , B\r\n",
      " Infix Notion = A + B : \n"
      " Reverse Polish Notion = A B + \n"
-     "exprasm: line 1: Must have type character at end of varable !\n",
+     "<stdin>:1:3: Must have type character at end of varable !\n",
      1},
     {"StringPowerIsFlagged", "a$^b$\n", "\r\n\r\n'Must be a Numeric Varable !\r\n",
      " Infix Notion = A$ ^ B$ : \n"
      " Reverse Polish Notion = A$ B$ ^ \n"
-     "exprasm: line 1: Must be a Numeric Varable !\n",
+     "<stdin>:1:3: Must be a Numeric Varable !\n",
      1},
     {"StringAbsIsFlagged", "abs(a$)\n", "\r\n\r\n'Error ! Must be a Numeric Varable.\r\n",
      " Infix Notion = ABS ( A$ ) : \n"
      " Reverse Polish Notion = A$ ABS \n"
-     "exprasm: line 1: Error ! Must be a Numeric Varable.\n",
+     "<stdin>:1:1: Error ! Must be a Numeric Varable.\n",
      1},
     {"FlaggedLinesAreNamedByTheirNumbers", "a%-b%\na?^b%\n\nd$ * 2%\na%))+1%\n",
      "\r\n\r\n! MOV   AX, A%\r\n! SUB   AX, B%\r\n"
@@ -126,17 +126,17 @@ const LineCase kLineCases[] = {
      " Reverse Polish Notion = A% B% - \n"
      " Infix Notion = A? ^ B% : \n"
      " Reverse Polish Notion = A? B% ^ \n"
-     "exprasm: line 2: Error !:Varables must be of the same type\n"
+     "<stdin>:2:3: Error !:Varables must be of the same type\n"
      " Infix Notion = : \n"
      " Reverse Polish Notion = \n"
      " Infix Notion = D$ * 2% : \n"
      " Reverse Polish Notion = D$ 2% * Error !:Varables must be of the same type\n"
-     "exprasm: line 4: Error !:Varables must be of the same type\n"
+     "<stdin>:4:4: Error !:Varables must be of the same type\n"
      " Infix Notion = A% ) ) + 1% : \n"
      " Reverse Polish Notion = A% 1% + \n"
      " Error in Expression !\n"
-     "exprasm: line 5: Error in Expression\n"
-     "exprasm: line 5: Error in Expression\n",
+     "<stdin>:5:3: Error in Expression\n"
+     "<stdin>:5:4: Error in Expression\n",
      1},
     // ABS labels go on counting from one line to the next.
     {"AbsLabelsCountAcrossLines", "abs(a%)\nabs(b&)\n",
@@ -150,10 +150,19 @@ const LineCase kLineCases[] = {
     // A character that code page 437 lacks: the line is named and skipped, the run goes on.
     {"CharacterOutsideCodePage437", "a%+\xE2\x82\xAC%\na%-b%\n",
      "\r\n\r\n! MOV   AX, A%\r\n! SUB   AX, B%\r\n",
-     "exprasm: line 1: the character U+20AC has no code page 437 form; the line is not "
+     "<stdin>:1:4: the character U+20AC has no code page 437 form; the line is not "
      "compiled\n"
      " Infix Notion = A% - B% : \n"
      " Reverse Polish Notion = A% B% - \n",
+     1},
+    // A column counts characters, not bytes: two-byte characters stand before the
+    // operator (the tokenizer drops the "\xC3\x89%") and before the character that code
+    // page 437 lacks.
+    {"ColumnsOfUtf8Lines", "\xC3\xA9%+b&\n\xC3\xBC\xC3\xBC+\xE2\x82\xAC%\n", "\r\n\r\n",
+     " Infix Notion = + B& : \n"
+     " Reverse Polish Notion = B& + Error !:Varables must be of the same type\n"
+     "<stdin>:1:3: Error !:Varables must be of the same type\n"
+     "<stdin>:2:4: the character U+20AC has no code page 437 form; the line is not compiled\n",
      1},
     // UTF-8 letters become their code page 437 bytes (and are upper-cased like typed
     // keys); a line that is not UTF-8 is taken as code page 437 bytes as it stands, so
@@ -247,7 +256,7 @@ TEST(BatchMode, ALongLineShowsItsScreenLinesAndMessages) {
   EXPECT_EQ(run.ExitStatus, 1);
   const std::string expected = " Infix Notion = A% - B% : \n Reverse Polish Notion = A% B% - \n" +
                                infix + items +
-                               "exprasm: line 2: Error !:Varables must be of the same type\n"
+                               "<stdin>:2:120001: Error !:Varables must be of the same type\n"
                                " Infix Notion = ABS ( X% ) : \n"
                                " Reverse Polish Notion = X% ABS \n";
   EXPECT_EQ(run.Errors.size(), expected.size());

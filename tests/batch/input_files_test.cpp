@@ -101,14 +101,14 @@ TEST_F(InputFiles, CommandLinesGiveTheirStatusAndStreams) {
        "",
        1,
        kSumOutput + kMismatchOutput + kSumOutput + kMismatchOutput,
-       kSumScreen + kMismatchScreen + MismatchNamed("exprasm: line 2: ") + kSumScreen +
-           kMismatchScreen + MismatchNamed("exprasm: line 2: ")},
+       kSumScreen + kMismatchScreen + MismatchNamed("bad.txt:2:3: ") + kSumScreen +
+           kMismatchScreen + MismatchNamed("bad.txt:2:3: ")},
       {"QuietKeepsOnlyTheNamedLines",
        {"-q", "sum.txt", "bad.txt"},
        "",
        1,
        kSumOutput + kSumOutput + kMismatchOutput,
-       MismatchNamed("exprasm: line 2: ")},
+       MismatchNamed("bad.txt:2:3: ")},
       {"QuietLong", {"sum.txt", "--quiet"}, "", 0, kSumOutput, ""},
       // A file that cannot be read is named in its place, and the run goes on.
       {"MissingFile",

@@ -72,7 +72,7 @@ TEST_F(CompileBatchTextTest, AnyJobCountAndCuttingGivesTheSequentialBytes) {
       CompileBatchText(input, 1, 1 << 16, 1 << 16, expectedOutput, expectedErrors);
   ASSERT_TRUE(expectedFlag);
   ASSERT_NE(expectedOutput.find("AbsDone60:"), std::string::npos) << "ABS in many chunks";
-  ASSERT_NE(expectedErrors.find("exprasm: line 299: "), std::string::npos);
+  ASSERT_NE(expectedErrors.find("<stdin>:299:"), std::string::npos);
 
   const Cutting cuttings[] = {{1, 1}, {3, 7}, {4096, 1}, {7, 100}, {512, 2000}, {1 << 16, 1}};
   for (const Cutting& cutting : cuttings) {

@@ -116,7 +116,7 @@ class GeneratorTest : public ::testing::Test {
   TextBuffer output_;
   bool exprError_ = false;
   std::vector<std::string_view> screen_;
-  std::vector<std::string_view> messages_;
+  std::vector<PlacedMessage> messages_;
 };
 
 inline const char kTypeMismatch[] = "Error !:Varables must be of the same type";

@@ -95,7 +95,7 @@ class Execution : public ::testing::Test {
     GeneratorState state;
     TextBuffer output;
     std::vector<std::string_view> screen;
-    std::vector<std::string_view> messages;
+    std::vector<PlacedMessage> messages;
     bool exprError = false;
     GeneratorContext ctx{state, output, screen, messages, false, exprError};
     GenerateCode(ctx, RpnItems.Line, RpnItems.Pieces());

@@ -86,34 +86,41 @@ TEST_F(ExpressionCompiler, CompilesLines) {
 }
 
 // Every message of an expression is noted in order, without the comment mark, whether it
-// went into the text or onto the screen; this is what batch mode names line by line.
-TEST_F(ExpressionCompiler, NotesEveryMessageInOrder) {
+// went into the text or onto the screen, with the place in the line of the operator whose
+// template wrote it or of the unmatched ")"; this is what batch mode names line by line.
+TEST_F(ExpressionCompiler, NotesEveryMessageInOrderWithItsPlace) {
+  using Noted = std::pair<std::string, std::size_t>;
   struct Case {
     const char* Line;
-    std::vector<std::string> Messages;
+    std::vector<Noted> Messages;
   };
+  const std::string kMismatch = "Error !:Varables must be of the same type";
+  const std::string kUntyped = "Must have type character at end of varable !";
+  const std::string kUnmatched = "Error in Expression";
   const Case kCases[] = {
       {"a% + b% * 3%", {}},
-      {"a% + b&", {"Error !:Varables must be of the same type"}},
-      {"a% ^ b&", {"Error !:Varables must be of the same type"}},
-      {"a% < b&", {"Error !:Varables must be of the same type"}},
-      {"a + b", {"Must have type character at end of varable !"}},
-      {"a < b", {"Must have type character at end of varable !"}},
-      {"a$ ^ b$", {"Must be a Numeric Varable !"}},
-      {"-a$", {"Error ! Must be a Numeric Varable."}},
-      {"abs(a$)", {"Error ! Must be a Numeric Varable."}},
+      {"a% + b&", {{kMismatch, 3}}},
+      {"a% ^ b&", {{kMismatch, 3}}},
+      {"a% < b&", {{kMismatch, 3}}},
+      {"a%<>b&", {{kMismatch, 2}}},
+      {"a + b", {{kUntyped, 2}}},
+      {"a < b", {{kUntyped, 2}}},
+      {"a$ ^ b$", {{"Must be a Numeric Varable !", 3}}},
+      {"-a$", {{"Error ! Must be a Numeric Varable.", 0}}},
+      {"(-a$)", {{"Error ! Must be a Numeric Varable.", 1}}},
+      {"abs(a$)", {{"Error ! Must be a Numeric Varable.", 0}}},
       {"a$ + b$", {}},
-      {"a%))", {"Error in Expression", "Error in Expression"}},
+      {"a%))", {{kUnmatched, 2}, {kUnmatched, 3}}},
       // Refused operators leave their operands behind: "-" meets b& and c, "+" then c and d.
-      {"(a% + b&)) - c + d",
-       {"Error in Expression", "Error !:Varables must be of the same type",
-        "Error !:Varables must be of the same type",
-        "Must have type character at end of varable !"}},
+      {"(a% + b&)) - c + d", {{kUnmatched, 9}, {kMismatch, 4}, {kMismatch, 11}, {kUntyped, 15}}},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.Line);
     CompileExpression(c.Line, state_);
-    EXPECT_EQ(std::vector<std::string>(state_.Messages.begin(), state_.Messages.end()), c.Messages);
+    std::vector<Noted> noted;
+    for (const PlacedMessage& message : state_.Messages)
+      noted.emplace_back(message.Text, message.Place);
+    EXPECT_EQ(noted, c.Messages);
   }
 }
 

@@ -100,13 +100,13 @@ TEST_F(PlaygroundRuns, NameTheirLinesAndTellWhatEachGave) {
   EXPECT_FALSE(lines[1].Flagged);
   EXPECT_TRUE(lines[2].Flagged);
   EXPECT_TRUE(lines[2].Rejected);
-  EXPECT_EQ(lines[2].Messages, "exprasm: line 3: Error in Expression\n");
+  EXPECT_EQ(lines[2].Messages, "<stdin>:3:6: Error in Expression\n");
   EXPECT_FALSE(lines[3].Compiled);
   EXPECT_TRUE(lines[3].Flagged);
   EXPECT_TRUE(lines[3].Screen.empty());
   EXPECT_TRUE(lines[3].Output.empty());
   EXPECT_EQ(lines[3].Messages,
-            "exprasm: line 4: the character U+20AC has no code page 437 form; the line is not "
+            "<stdin>:4:1: the character U+20AC has no code page 437 form; the line is not "
             "compiled\n");
   EXPECT_TRUE(lines[4].Compiled);
   EXPECT_NE(lines[4].Output.find("AbsDone1:"), std::string::npos);
