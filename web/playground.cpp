@@ -64,6 +64,8 @@ void Playground::CompileRun(std::string_view input) {
   compiler_.Generator.AbsLabelCount = 0;
   lines_.clear();
   std::int64_t number = 1;
+  // A byte-order mark at the start is no character of the first line, as in batch mode.
+  if (input.starts_with("\xEF\xBB\xBF")) input.remove_prefix(3);
   while (!input.empty()) {
     const std::size_t end = input.find('\n');
     std::string_view line = input.substr(0, end);

@@ -72,6 +72,12 @@ bool CompileChunkLines(LineCompiler& compiling, BatchChunk& chunk, LineSink& sin
   bool flagged = false;
   std::int64_t lineNumber = chunk.FirstLine;
   std::string_view rest = chunk.Input;
+  // The byte-order mark that editors on Windows put at the start of a UTF-8 file is no
+  // character of its first line.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (chunk.FirstLine == 1 && rest.starts_with(kByteOrderMark)) {
+    rest.remove_prefix(kByteOrderMark.size());
+  }
   while (!rest.empty()) {
     const auto* end = static_cast<const char*>(std::memchr(rest.data(), '\n', rest.size()));
     std::string_view line = rest.substr(0, end == nullptr ? rest.size() : end - rest.data());

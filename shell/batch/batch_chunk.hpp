@@ -64,7 +64,8 @@ class ChunkPool {
   std::vector<std::unique_ptr<BatchChunk>> spare_;
 };
 
-// Compiles every line of the chunk's input into `sink`, numbering them from FirstLine,
+// Compiles every line of the chunk's input into `sink`, numbering them from FirstLine (a
+// byte-order mark at the start of the input skipped),
 // with the ABS count of `compiling` going on; releases the input at the end. Returns
 // whether a line was flagged.
 bool CompileChunkLines(LineCompiler& compiling, BatchChunk& chunk, LineSink& sink);

@@ -158,6 +158,18 @@ const LineCase kLineCases[] = {
     // A column counts characters, not bytes: two-byte characters stand before the
     // operator (the tokenizer drops the "\xC3\x89%") and before the character that code
     // page 437 lacks.
+    // A byte-order mark at the start of the input is skipped, and is no character of the
+    // line; anywhere else it is a character that code page 437 lacks.
+    {"ByteOrderMark",
+     "\xEF\xBB\xBF"
+     "a%+b&\n\xEF\xBB\xBF"
+     "a%\n",
+     "\r\n\r\n",
+     " Infix Notion = A% + B& : \n"
+     " Reverse Polish Notion = A% B& + Error !:Varables must be of the same type\n"
+     "<stdin>:1:3: Error !:Varables must be of the same type\n"
+     "<stdin>:2:1: the character U+FEFF has no code page 437 form; the line is not compiled\n",
+     1},
     {"ColumnsOfUtf8Lines", "\xC3\xA9%+b&\n\xC3\xBC\xC3\xBC+\xE2\x82\xAC%\n", "\r\n\r\n",
      " Infix Notion = + B& : \n"
      " Reverse Polish Notion = B& + Error !:Varables must be of the same type\n"

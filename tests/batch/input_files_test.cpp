@@ -56,6 +56,9 @@ class InputFiles : public ::testing::Test {
     Write("sum.txt", "a%+b%\n");
     Write("abs.txt", "abs(a%)");
     Write("bad.txt", "a%+b%\r\na%+b&\n");
+    Write("marked.txt",
+          "\xEF\xBB\xBF"
+          "a%+b%\r\n");  // as editors on Windows save it
     ASSERT_EQ(::mkdir((dir_ + "/sub").c_str(), 0700), 0);
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
@@ -110,6 +113,14 @@ TEST_F(InputFiles, CommandLinesGiveTheirStatusAndStreams) {
        kSumOutput + kSumOutput + kMismatchOutput,
        MismatchNamed("bad.txt:2:3: ")},
       {"QuietLong", {"sum.txt", "--quiet"}, "", 0, kSumOutput, ""},
+      // Every file may begin with a byte-order mark, and standard input too.
+      {"ByteOrderMarks",
+       {"marked.txt", "-", "marked.txt"},
+       "\xEF\xBB\xBF"
+       "a%+b%\n",
+       0,
+       kSumOutput + kSumOutput + kSumOutput,
+       kSumScreen + kSumScreen + kSumScreen},
       // A file that cannot be read is named in its place, and the run goes on.
       {"MissingFile",
        {"sum.txt", "missing.txt", "abs.txt"},
