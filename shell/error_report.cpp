@@ -91,6 +91,11 @@ void ErrorReport(Console& screen, int errorCode) {
 }
 
 int ReportFailureOnStandardError(int code) {
+  if (code == kOutOfMemory) {
+    // Written as it stands: the report of exhausted memory must not need memory itself.
+    WriteAll(STDERR_FILENO, "OUT OF MEMORY !: Reboot \n");
+    return 1;
+  }
   ErrorStreamConsole console;
   ErrorReport(console, code);
   console.Flush();

@@ -59,6 +59,10 @@ ChunkPipeline::~ChunkPipeline() {
 }
 
 void ChunkPipeline::Submit(std::unique_ptr<BatchChunk> chunk) {
+  if (writesItself_ || !StartWriter()) {
+    WriteAtOnce(std::move(chunk));
+    return;
+  }
   std::size_t onTheirWay = 0;
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -70,7 +74,8 @@ void ChunkPipeline::Submit(std::unique_ptr<BatchChunk> chunk) {
   }
   workReady_.notify_one();
   chunkDone_.notify_one();  // a long chunk is the writer's at once
-  StartThreads(onTheirWay);
+  StartWorker(onTheirWay);
+  if (workers_.empty()) CompileWaiting();
   WaitForWriter(std::min(kChunksPerJob * static_cast<std::size_t>(jobs_), kMostChunksOnTheirWay));
 }
 
@@ -79,20 +84,79 @@ bool ChunkPipeline::AnyFlagged() {
   return anyFlagged_;
 }
 
-// A worker is started for each chunk on its way, up to the job count: a short input starts
-// no more threads than it has chunks. Without a thread the run goes on with the workers it
-// has; without any worker, or without the writing thread, it cannot.
-void ChunkPipeline::StartThreads(std::size_t onTheirWay) {
+// The writing thread is started with the first chunk. When it cannot be (no thread or no
+// memory for one), the reader compiles and writes every chunk itself, as one job.
+bool ChunkPipeline::StartWriter() {
+  if (writing_.joinable()) return true;
   try {
-    if (!writing_.joinable()) writing_ = std::thread([this] { WriteInOrder(); });
-    if (workers_.size() < static_cast<std::size_t>(jobs_) && workers_.size() < onTheirWay) {
-      workers_.emplace_back([this] { Work(); });
-    }
-  } catch (const std::system_error& failure) {
-    if (!writing_.joinable() || workers_.empty()) {
-      throw RuntimeFailure(FailureCode(failure.code().value()));
-    }
+    writing_ = std::thread([this] { WriteInOrder(); });
+    return true;
+  } catch (const std::system_error&) {
+  } catch (const std::bad_alloc&) {
   }
+  writesItself_ = true;
+  return false;
+}
+
+// A worker is started for each chunk on its way, up to the job count: a short input starts
+// no more threads than it has chunks. A thread that cannot be started means one job fewer;
+// without any worker the reader compiles the chunks.
+void ChunkPipeline::StartWorker(std::size_t onTheirWay) {
+  if (workers_.size() >= static_cast<std::size_t>(jobs_) || workers_.size() >= onTheirWay) return;
+  try {
+    workers_.emplace_back([this] { Work(); });
+  } catch (const std::system_error&) {
+  } catch (const std::bad_alloc&) {
+  }
+}
+
+// The reader as the one worker: compiles the chunks that wait, in order.
+void ChunkPipeline::CompileWaiting() {
+  if (!readerCompiler_) {
+    readerCompiler_ = std::make_unique<LineCompiler>();
+    readerCompiler_->Quiet = quiet_;
+  }
+  for (;;) {
+    BatchChunk* chunk = nullptr;
+    std::optional<std::int64_t> labelBase;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (waiting_.empty()) return;
+      chunk = waiting_.front();
+      waiting_.pop_front();
+      if (chunk->Sequence == sequenceKnown_) labelBase = labelsKnown_;
+    }
+    CompileChunk(*readerCompiler_, *chunk, labelBase);
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      chunk->Compiled = true;
+      AdvanceKnownLabels();
+    }
+    chunkDone_.notify_one();
+  }
+}
+
+// Without a writing thread: the chunk compiled, as one job does, and written at once.
+void ChunkPipeline::WriteAtOnce(std::unique_ptr<BatchChunk> chunk) {
+  if (!chunk->Long) {
+    if (!readerCompiler_) {
+      readerCompiler_ = std::make_unique<LineCompiler>();
+      readerCompiler_->Quiet = quiet_;
+    }
+    CompileChunk(*readerCompiler_, *chunk, labelsWritten_);
+  }
+  WriteChunk(*chunk);
+  anyFlagged_ = anyFlagged_ || chunk->Flagged;
+  pool_.Give(std::move(chunk));
+}
+
+// What stopped a thread stops the run: the reader throws it at its next wait.
+void ChunkPipeline::Fail(std::exception_ptr failure) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!writeFailure_) writeFailure_ = std::move(failure);
+  }
+  chunkWritten_.notify_all();
 }
 
 // Waits until at most `keep` chunks are on their way.
@@ -103,26 +167,31 @@ void ChunkPipeline::WaitForWriter(std::size_t keep) {
 }
 
 void ChunkPipeline::Work() {
-  LineCompiler compiling;
-  compiling.Quiet = quiet_;
-  for (;;) {
-    BatchChunk* chunk = nullptr;
-    std::optional<std::int64_t> labelBase;
-    {
-      std::unique_lock<std::mutex> lock(mutex_);
-      workReady_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });
-      if (stopping_) return;
-      chunk = waiting_.front();
-      waiting_.pop_front();
-      if (chunk->Sequence == sequenceKnown_) labelBase = labelsKnown_;
+  // Memory may run out anywhere, here too: the run then ends in the reader's report.
+  try {
+    LineCompiler compiling;
+    compiling.Quiet = quiet_;
+    for (;;) {
+      BatchChunk* chunk = nullptr;
+      std::optional<std::int64_t> labelBase;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        workReady_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });
+        if (stopping_) return;
+        chunk = waiting_.front();
+        waiting_.pop_front();
+        if (chunk->Sequence == sequenceKnown_) labelBase = labelsKnown_;
+      }
+      CompileChunk(compiling, *chunk, labelBase);
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        chunk->Compiled = true;
+        AdvanceKnownLabels();
+      }
+      chunkDone_.notify_one();
     }
-    CompileChunk(compiling, *chunk, labelBase);
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      chunk->Compiled = true;
-      AdvanceKnownLabels();
-    }
-    chunkDone_.notify_one();
+  } catch (...) {
+    Fail(std::current_exception());
   }
 }
 
@@ -153,26 +222,22 @@ void ChunkPipeline::WriteInOrder() {
     }
     try {
       WriteChunk(*front);
-    } catch (...) {
+      std::unique_ptr<BatchChunk> written;
       {
         std::lock_guard<std::mutex> lock(mutex_);
-        writeFailure_ = std::current_exception();
+        front->Compiled = true;  // a long chunk, compiled as it was written
+        AdvanceKnownLabels();
+        anyFlagged_ = anyFlagged_ || front->Flagged;
+        written = std::move(inFlight_.front());
+        inFlight_.pop_front();
       }
       chunkWritten_.notify_one();
+      // Outside the lock: a long line's storage is given back to the system here.
+      pool_.Give(std::move(written));
+    } catch (...) {
+      Fail(std::current_exception());
       return;
     }
-    std::unique_ptr<BatchChunk> written;
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      front->Compiled = true;  // a long chunk, compiled as it was written
-      AdvanceKnownLabels();
-      anyFlagged_ = anyFlagged_ || front->Flagged;
-      written = std::move(inFlight_.front());
-      inFlight_.pop_front();
-    }
-    chunkWritten_.notify_one();
-    // Outside the lock: a long line's storage is given back to the system here.
-    pool_.Give(std::move(written));
   }
 }
 

@@ -41,7 +41,11 @@ class ChunkPipeline {
   bool AnyFlagged();
 
  private:
-  void StartThreads(std::size_t onTheirWay);
+  bool StartWriter();
+  void StartWorker(std::size_t onTheirWay);
+  void CompileWaiting();
+  void WriteAtOnce(std::unique_ptr<BatchChunk> chunk);
+  void Fail(std::exception_ptr failure);
   void WaitForWriter(std::size_t keep);
   void Work();
   void AdvanceKnownLabels();
@@ -55,6 +59,10 @@ class ChunkPipeline {
   // The writing thread's own: the labels written so far, and the compiler of long chunks.
   std::int64_t labelsWritten_ = 0;
   std::unique_ptr<LineCompiler> longCompiler_ = std::make_unique<LineCompiler>();
+  // The reader's: the compiler of the chunks it compiles when no worker could be started,
+  // and whether no writing thread could be, so that it writes them too.
+  std::unique_ptr<LineCompiler> readerCompiler_;
+  bool writesItself_ = false;
 
   // Shared under mutex_: the chunks on their way in input order (inFlight_: taken and not
   // yet written; waiting_: for a worker), each chunk's Compiled flag, the flag of the
