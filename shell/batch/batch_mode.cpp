@@ -148,7 +148,7 @@ int ReadAndCompile(const BatchOptions& options, std::deque<std::string>& names,
   }
   pipeline.Drain();
   writer.Flush();
-  return pipeline.AnyFlagged() || unread ? 1 : 0;
+  return pipeline.AnyFlagged() || unread || writer.ErrorsLost() ? 1 : 0;
 }
 
 int ReportFailure(StreamWriter& writer, int code) {

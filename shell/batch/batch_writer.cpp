@@ -13,14 +13,19 @@ void StreamWriter::Open() {
 }
 
 void StreamWriter::WriteErrors(std::string_view text) {
+  if (errorsLost_) return;
   if (errors_.size() + text.size() >= kErrorBlock) {
     FlushErrors();
     if (text.size() >= kErrorBlock) {
-      WriteAll(STDERR_FILENO, text);
+      WriteErrorsNow(text);
       return;
     }
   }
   errors_.append(text);
+}
+
+void StreamWriter::WriteErrorsNow(std::string_view text) {
+  if (!errorsLost_ && !text.empty()) errorsLost_ = WriteAll(STDERR_FILENO, text) != 0;
 }
 
 void StreamWriter::Flush() {
@@ -29,7 +34,7 @@ void StreamWriter::Flush() {
 }
 
 void StreamWriter::FlushErrors() {
-  WriteAll(STDERR_FILENO, errors_);
+  WriteErrorsNow(errors_);
   errors_.clear();
 }
 

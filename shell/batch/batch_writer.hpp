@@ -22,8 +22,9 @@ class BatchWriter {
   virtual void Flush() = 0;
 };
 
-// The program's streams. Standard error takes what it can: a failing standard error
-// cannot be reported anywhere, so it is not a run-time failure of its own.
+// The program's streams. A failing standard error cannot be reported anywhere, so it is
+// not a run-time failure: after the first failed write nothing more is written to it, the
+// run goes on writing standard output, and its status tells of the loss.
 class StreamWriter final : public BatchWriter {
  public:
   void Open();
@@ -31,10 +32,15 @@ class StreamWriter final : public BatchWriter {
   void WriteOutput(std::string_view bytes) override { output_->Write(bytes); }
   void Flush() override;
   void FlushErrors();
+  // Whether a write to standard error failed. Read once the writing has stopped.
+  bool ErrorsLost() const { return errorsLost_; }
 
  private:
+  void WriteErrorsNow(std::string_view text);
+
   std::unique_ptr<StandardOutput> output_;
   std::string errors_;
+  bool errorsLost_ = false;
 };
 
 class TextWriter final : public BatchWriter {

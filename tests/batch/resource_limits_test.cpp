@@ -1,5 +1,6 @@
 // Batch mode at the limits of its resources: memory that runs out in any thread, and
-// threads that cannot be started, end in the report or in fewer jobs, never in an abort.
+// threads that cannot be started, end in the report or in fewer jobs, never in an abort;
+// a standard error that cannot be written loses its text, not standard output's.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -65,6 +66,48 @@ TEST(ResourceLimits, ExhaustedMemoryIsTheReportInEveryThread) {
   // Both ends of the range are met: the limits span the failure and the success.
   EXPECT_GT(reports, 0);
   EXPECT_GT(whole, 0);
+}
+
+// Standard error full, closed, or over the limit of a file's size: nothing more is written
+// to it, standard output still gets every byte, and the status is 1.
+TEST(ResourceLimits, AFailingStandardErrorLosesOnlyItsOwnText) {
+  const std::string input = UnflaggedLines(20000);
+  const ProgramRun unlimited = RunExprasm(input);
+  ASSERT_EQ(unlimited.ExitStatus, 0);
+  ASSERT_GT(unlimited.Errors.size(), 200000u);
+  struct Case {
+    const char* Name;
+    const char* ErrorPath;
+    bool Closed;
+    long SizeLimit;  // standard output then goes to /dev/null, which has no size
+  };
+  const Case kCases[] = {
+      {"Full", "/dev/full", false, 0},
+      {"Closed", "", true, 0},
+      {"OverTheSizeLimit", "", false, 100000},
+  };
+  for (const Case& c : kCases) {
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{}, std::vector<std::string>{"-j", "1"}}) {
+      SCOPED_TRACE(std::string(c.Name) + (arguments.empty() ? "" : " -j 1"));
+      ProgramOptions options;
+      options.Arguments = arguments;
+      options.ErrorPath = c.ErrorPath;
+      options.ErrorsClosed = c.Closed;
+      options.FileSizeLimit = c.SizeLimit;
+      if (c.SizeLimit > 0) options.OutputPath = "/dev/null";
+      const ProgramRun run = RunExprasm(input, options);
+      EXPECT_EQ(run.Signal, 0);
+      EXPECT_EQ(run.ExitStatus, 1);
+      if (c.SizeLimit > 0) {
+        // What fitted was written, and nothing after the first failure.
+        EXPECT_EQ(run.Errors.size(), static_cast<std::size_t>(c.SizeLimit));
+        EXPECT_TRUE(unlimited.Errors.starts_with(run.Errors));
+      } else {
+        EXPECT_TRUE(run.Output == unlimited.Output);
+      }
+    }
+  }
 }
 
 }  // namespace
