@@ -45,6 +45,7 @@ struct BatchChunk {
   // compiled.
   std::uint64_t Sequence = 0;
   bool Compiled = false;
+  std::size_t InputBytes = 0;  // what the chunk counts among the bytes on their way
 
   // Empties the chunk for new input; its storage stays.
   void Reset();

@@ -17,6 +17,21 @@ namespace {
 constexpr std::size_t kChunksPerJob = 2;
 // And never more than this many, whatever the job count: their results wait in memory.
 constexpr std::size_t kMostChunksOnTheirWay = 128;
+// Nor more input than this, unless one chunk holds more: a line of one shape gives some
+// 100 bytes of results for a byte, so 100 lines of ")" just under a megabyte, which are not
+// long ones, took 2.7 GB with 14 jobs and 9.3 GB with 64 where one job took 164 MB; now
+// 427 and 467 MB. 40 MB of short lines take as long as before.
+constexpr std::size_t kMostBytesOnTheirWay = std::size_t{2} << 20;
+// A compiler keeps the storage of the longest line it compiled, some 40 bytes for a byte.
+// After a chunk of more input than short lines make, whose line was long, it starts afresh,
+// so that every worker does not keep a long line's storage.
+constexpr std::size_t kMostShortChunk = std::size_t{512} * 1024;
+
+std::unique_ptr<LineCompiler> FreshCompiler(bool quiet) {
+  auto compiling = std::make_unique<LineCompiler>();
+  compiling->Quiet = quiet;
+  return compiling;
+}
 
 // The writer as the sink of a long chunk's lines: each line's text goes out as it is
 // generated, and its screen lines in blocks.
@@ -68,6 +83,8 @@ void ChunkPipeline::Submit(std::unique_ptr<BatchChunk> chunk) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (writeFailure_) std::rethrow_exception(writeFailure_);
     chunk->Sequence = nextSequence_++;
+    chunk->InputBytes = chunk->Input.size();
+    bytesOnTheirWay_ += chunk->InputBytes;
     if (!chunk->Long) waiting_.push_back(chunk.get());
     inFlight_.push_back(std::move(chunk));
     onTheirWay = inFlight_.size();
@@ -112,10 +129,7 @@ void ChunkPipeline::StartWorker(std::size_t onTheirWay) {
 
 // The reader as the one worker: compiles the chunks that wait, in order.
 void ChunkPipeline::CompileWaiting() {
-  if (!readerCompiler_) {
-    readerCompiler_ = std::make_unique<LineCompiler>();
-    readerCompiler_->Quiet = quiet_;
-  }
+  if (!readerCompiler_) readerCompiler_ = FreshCompiler(quiet_);
   for (;;) {
     BatchChunk* chunk = nullptr;
     std::optional<std::int64_t> labelBase;
@@ -126,7 +140,9 @@ void ChunkPipeline::CompileWaiting() {
       waiting_.pop_front();
       if (chunk->Sequence == sequenceKnown_) labelBase = labelsKnown_;
     }
+    const bool large = chunk->Input.size() > kMostShortChunk;
     CompileChunk(*readerCompiler_, *chunk, labelBase);
+    if (large) readerCompiler_ = FreshCompiler(quiet_);
     {
       std::lock_guard<std::mutex> lock(mutex_);
       chunk->Compiled = true;
@@ -139,11 +155,10 @@ void ChunkPipeline::CompileWaiting() {
 // Without a writing thread: the chunk compiled, as one job does, and written at once.
 void ChunkPipeline::WriteAtOnce(std::unique_ptr<BatchChunk> chunk) {
   if (!chunk->Long) {
-    if (!readerCompiler_) {
-      readerCompiler_ = std::make_unique<LineCompiler>();
-      readerCompiler_->Quiet = quiet_;
-    }
+    if (!readerCompiler_) readerCompiler_ = FreshCompiler(quiet_);
+    const bool large = chunk->Input.size() > kMostShortChunk;
     CompileChunk(*readerCompiler_, *chunk, labelsWritten_);
+    if (large) readerCompiler_ = FreshCompiler(quiet_);
   }
   WriteChunk(*chunk);
   anyFlagged_ = anyFlagged_ || chunk->Flagged;
@@ -159,21 +174,25 @@ void ChunkPipeline::Fail(std::exception_ptr failure) {
   chunkWritten_.notify_all();
 }
 
-// Waits until at most `keep` chunks are on their way.
+// Waits until at most `keep` chunks are on their way, and no more than the most bytes
+// unless a single chunk holds them.
 void ChunkPipeline::WaitForWriter(std::size_t keep) {
   std::unique_lock<std::mutex> lock(mutex_);
-  chunkWritten_.wait(lock, [this, keep] { return writeFailure_ || inFlight_.size() <= keep; });
+  chunkWritten_.wait(lock, [this, keep] {
+    return writeFailure_ || (inFlight_.size() <= keep &&
+                             (inFlight_.size() <= 1 || bytesOnTheirWay_ <= kMostBytesOnTheirWay));
+  });
   if (writeFailure_) std::rethrow_exception(writeFailure_);
 }
 
 void ChunkPipeline::Work() {
   // Memory may run out anywhere, here too: the run then ends in the reader's report.
   try {
-    LineCompiler compiling;
-    compiling.Quiet = quiet_;
+    std::unique_ptr<LineCompiler> compiling = FreshCompiler(quiet_);
     for (;;) {
       BatchChunk* chunk = nullptr;
       std::optional<std::int64_t> labelBase;
+      std::size_t bytes = 0;
       {
         std::unique_lock<std::mutex> lock(mutex_);
         workReady_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });
@@ -181,8 +200,10 @@ void ChunkPipeline::Work() {
         chunk = waiting_.front();
         waiting_.pop_front();
         if (chunk->Sequence == sequenceKnown_) labelBase = labelsKnown_;
+        bytes = chunk->InputBytes;
       }
-      CompileChunk(compiling, *chunk, labelBase);
+      CompileChunk(*compiling, *chunk, labelBase);
+      if (bytes > kMostShortChunk) compiling = FreshCompiler(quiet_);
       {
         std::lock_guard<std::mutex> lock(mutex_);
         chunk->Compiled = true;
@@ -230,6 +251,7 @@ void ChunkPipeline::WriteInOrder() {
         anyFlagged_ = anyFlagged_ || front->Flagged;
         written = std::move(inFlight_.front());
         inFlight_.pop_front();
+        bytesOnTheirWay_ -= written->InputBytes;
       }
       chunkWritten_.notify_one();
       // Outside the lock: a long line's storage is given back to the system here.
@@ -251,8 +273,7 @@ void ChunkPipeline::WriteChunk(BatchChunk& chunk) {
     chunk.AbsUsed = longCompiler_->State.Generator.AbsLabelCount - labelsWritten_;
     labelsWritten_ += chunk.AbsUsed;
     // The next long line gets a fresh state, and this line's memory goes back now.
-    longCompiler_ = std::make_unique<LineCompiler>();
-    longCompiler_->Quiet = quiet_;
+    longCompiler_ = FreshCompiler(quiet_);
     return;
   }
   if (chunk.Failure) std::rethrow_exception(chunk.Failure);

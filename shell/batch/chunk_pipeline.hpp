@@ -73,6 +73,7 @@ class ChunkPipeline {
   std::condition_variable chunkWritten_;  // for the reader: a chunk is written
   std::deque<std::unique_ptr<BatchChunk>> inFlight_;
   std::deque<BatchChunk*> waiting_;
+  std::size_t bytesOnTheirWay_ = 0;  // the input of the chunks in inFlight_
   // Every chunk before the one numbered sequenceKnown_ is compiled, and they numbered
   // labelsKnown_ labels: a chunk whose compile begins there needs no renumbering. A speed
   // trick for one job, 5 110 against 5 388 instructions a line (callgrind).
