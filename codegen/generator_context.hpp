@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -40,7 +41,7 @@ struct GeneratorContext {
   // Takes OutputText whenever kDrainBytes of it have gathered; none: the text stays there.
   OutputDrain* Drain = nullptr;
   // Where in ExprText the operator being generated stands.
-  std::size_t Place = 0;
+  std::uint32_t Place = 0;
 };
 
 // Appends CR LF and then the parts, joined without separator, to OutputText: the one way
@@ -58,17 +59,17 @@ template <typename... Parts>
 // A message as a comment line of the generated text; it is also noted among the messages.
 inline void EmitMessage(GeneratorContext& ctx, Message message) {
   EmitLine(ctx, CommentText(message));
-  ctx.Messages.push_back({MessageText(message), ctx.Place});
+  ctx.Messages.push_back({ctx.Place, message});
 }
 // A message as a line of the generated text without the comment mark.
 inline void EmitPlainMessage(GeneratorContext& ctx, Message message) {
   EmitLine(ctx, MessageText(message));
-  ctx.Messages.push_back({MessageText(message), ctx.Place});
+  ctx.Messages.push_back({ctx.Place, message});
 }
 // A message that belongs on the screen, not in the generated text.
 inline void ShowMessage(GeneratorContext& ctx, Message message) {
   ctx.ScreenMessages.push_back(MessageText(message));
-  ctx.Messages.push_back({MessageText(message), ctx.Place});
+  ctx.Messages.push_back({ctx.Place, message});
 }
 
 }  // namespace exprasm

@@ -17,14 +17,6 @@ inline constexpr std::string_view kMessageTexts[] = {
     "'Error ! Must be a Numeric Varable.",            // kNotNumericError
 };
 
-// A message as it is named to the user: its text without the comment mark, and where in
-// ExprText the operator stands that wrote it.
-struct PlacedMessage {
-  std::string_view Text;
-  std::size_t Place = 0;
-  bool operator==(const PlacedMessage&) const = default;
-};
-
 // The message as a comment line of the generated text.
 constexpr std::string_view CommentText(Message message) {
   return kMessageTexts[static_cast<std::size_t>(message)];
@@ -34,5 +26,14 @@ constexpr std::string_view CommentText(Message message) {
 constexpr std::string_view MessageText(Message message) {
   return CommentText(message).substr(1);
 }
+
+// A message as it is named to the user, and where in ExprText the operator stands whose
+// template wrote it. Eight bytes: a line of millions of operators can give millions.
+struct PlacedMessage {
+  std::uint32_t Place = 0;
+  Message Kind{};
+  std::string_view Text() const { return MessageText(Kind); }
+  bool operator==(const PlacedMessage&) const = default;
+};
 
 }  // namespace exprasm

@@ -24,10 +24,7 @@ void CompileExpression(std::string_view line, CompilerState& state, TextBuffer& 
   state.ExprText.push_back(':');  // the end mark of the expression for the front end
 
   Tokenize(state.ExprText, state.Tokens);
-  const int unmatched = ConvertToRpn(state.Tokens, state.RpnItems, state.Rpn, out);
-  state.Messages.resize(static_cast<std::size_t>(unmatched));
-  for (std::size_t i = 0; i < state.Messages.size(); ++i)
-    state.Messages[i] = {kRpnErrorLine.substr(kCrLf.size()), state.Rpn.UnmatchedPlaces[i]};
+  ConvertToRpn(state.Tokens, state.RpnItems, state.Rpn, out);
 
   GeneratorContext ctx{
       state.Generator, out,  state.ScreenMessages, state.Messages, state.Rpn.RpnFailed,

@@ -3,6 +3,8 @@
 // the batch mode both run it.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,11 +34,26 @@ struct CompilerState {
   bool ExprError = false;
   // The messages of the generation for the screen, each without its line break.
   std::vector<std::string_view> ScreenMessages;
-  // Every message of the expression in the order it was written, each without the comment
-  // mark "'" and with the place in ExprText of what wrote it: "Error in Expression" once
-  // per unmatched ")", then those of the generation.
+  // The messages of the generation in the order they were written; those of the
+  // conversion are the places of the unmatched ")" in Rpn. ForEachMessage gives both.
   std::vector<PlacedMessage> Messages;
 };
+
+// Calls `visit(text, place)` for every message of the expression in the order it was
+// written, each without the comment mark "'" and with the place in ExprText of what wrote
+// it: "Error in Expression" once per unmatched ")", then those of the generation.
+template <typename Visit>
+void ForEachMessage(const CompilerState& state, Visit visit) {
+  for (const std::uint32_t place : state.Rpn.UnmatchedPlaces)
+    visit(kRpnErrorLine.substr(kCrLf.size()), std::size_t{place});
+  for (const PlacedMessage& message : state.Messages)
+    visit(message.Text(), std::size_t{message.Place});
+}
+
+// Whether the expression got a message.
+inline bool HasMessages(const CompilerState& state) {
+  return !state.Rpn.UnmatchedPlaces.empty() || !state.Messages.empty();
+}
 
 // Resets the per-expression state, sets ExprText to the upper-cased line plus ":",
 // and runs Tokenize, ConvertToRpn and GenerateCode, which leave the text in OutputText.

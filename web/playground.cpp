@@ -101,7 +101,7 @@ void Playground::CompileLine(std::string_view rawLine, PlaygroundLine& shown) {
   CompileExpression(line, compiler_);
   shown.Compiled = true;
   shown.Rejected = compiler_.ExprError;
-  shown.Flagged = compiler_.ExprError || compiler_.Rpn.RpnFailed || !compiler_.Messages.empty();
+  shown.Flagged = compiler_.ExprError || HasMessages(compiler_);
 
   GlyphSink screen(shown.Screen, compiler_.ExprText);
   RenderInfixLine(compiler_, screen);
@@ -111,8 +111,9 @@ void Playground::CompileLine(std::string_view rawLine, PlaygroundLine& shown) {
     screen.Print(kRejectionText);
     screen.NewLine();
   }
-  for (const PlacedMessage& message : compiler_.Messages)
-    AppendNamedLine(shown.Number, message.Place + 1, message.Text, shown.Messages);
+  ForEachMessage(compiler_, [&](std::string_view message, std::size_t at) {
+    AppendNamedLine(shown.Number, at + 1, message, shown.Messages);
+  });
 
   shown.Output.append(kLineEnd);
   AppendOutputGlyphs(compiler_.OutputText, shown.Output);

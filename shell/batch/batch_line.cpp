@@ -86,12 +86,12 @@ bool CompileBatchLine(LineCompiler& compiling, std::string_view rawLine, LinePla
   ErrorTextSink shown(sink, printable || IsPrintableAscii(compiler.ExprText),
                       compiling.Padded.Assign(compiler.ExprText));
   if (!compiling.Quiet) RenderScreenText(compiler, shown);
-  for (const PlacedMessage& message : compiler.Messages) {
-    shown.PrintUtf8(NamedPlace(place, message.Place + 1, compiling.Named));
-    shown.Print(message.Text);
+  ForEachMessage(compiler, [&](std::string_view message, std::size_t at) {
+    shown.PrintUtf8(NamedPlace(place, at + 1, compiling.Named));
+    shown.Print(message);
     shown.NewLine();
-  }
-  return compiler.ExprError || compiler.Rpn.RpnFailed || !compiler.Messages.empty();
+  });
+  return compiler.ExprError || HasMessages(compiler);
 }
 
 }  // namespace exprasm

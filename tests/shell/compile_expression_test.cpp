@@ -118,8 +118,8 @@ TEST_F(ExpressionCompiler, NotesEveryMessageInOrderWithItsPlace) {
     SCOPED_TRACE(c.Line);
     CompileExpression(c.Line, state_);
     std::vector<Noted> noted;
-    for (const PlacedMessage& message : state_.Messages)
-      noted.emplace_back(message.Text, message.Place);
+    ForEachMessage(
+        state_, [&](std::string_view text, std::size_t place) { noted.emplace_back(text, place); });
     EXPECT_EQ(noted, c.Messages);
   }
 }

@@ -56,7 +56,7 @@ TEST(SteadyState, MessagesAndMarkersAllocateNothing) {
     const long before = testing::AllocationCount();
     CompileExpression(line, state);
     EXPECT_EQ(testing::AllocationCount() - before, 0) << line;
-    EXPECT_FALSE(state.Messages.empty()) << line;
+    EXPECT_TRUE(HasMessages(state)) << line;
     shown += static_cast<int>(state.ScreenMessages.size());
   }
   EXPECT_GT(shown, 0) << "some mismatch goes to the screen";
