@@ -11,22 +11,12 @@
 #include "codegen/line_piece.hpp"
 #include "codegen/messages.hpp"
 #include "frontend/text_buffer.hpp"
+#include "frontend/text_drain.hpp"
 
 namespace exprasm {
 
-// Takes the generated text while the generation goes on, so that the text of a long
-// expression never stands whole in memory: a line of `-A%+` gives 21 bytes of text for a
-// byte of input. What is handed on is final; it is not read again.
-class OutputDrain {
- public:
-  virtual void Take(std::string_view text) = 0;
-
- protected:
-  ~OutputDrain() = default;
-};
-
-// OutputText is handed to the drain once it holds this much.
-inline constexpr std::size_t kDrainBytes = std::size_t{1} << 20;
+// OutputDrain takes the generated text while the generation goes on: a line of `-A%+`
+// gives 21 bytes of text for a byte of input.
 
 struct GeneratorContext {
   GeneratorState& State;

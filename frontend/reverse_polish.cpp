@@ -53,8 +53,12 @@ int PrecedenceOf(TextPiece op) {
 
 class Conversion {
  public:
-  Conversion(TextList& RpnItems, RpnState& state, TextBuffer& OutputText)
-      : items_(RpnItems), stack_(state.OperatorStack), state_(state), output_(OutputText) {}
+  Conversion(TextList& RpnItems, RpnState& state, TextBuffer& OutputText, OutputDrain* drain)
+      : items_(RpnItems),
+        stack_(state.OperatorStack),
+        state_(state),
+        output_(OutputText),
+        drain_(drain) {}
 
   void Operand(TextPiece T) {
     items_.Append(T);
@@ -99,6 +103,10 @@ class Conversion {
   TextPiece PopOperator(TextPiece T) {
     if (stack_.empty()) {
       output_ += kRpnErrorLine;
+      if (drain_ != nullptr && output_.size() >= kDrainBytes) {
+        drain_->Take(output_);
+        output_.clear();
+      }
       state_.RpnFailed = true;
       state_.UnmatchedPlaces.push_back(T.Place());
       ++unmatched_;
@@ -114,6 +122,7 @@ class Conversion {
   std::vector<TextPiece>& stack_;
   RpnState& state_;
   TextBuffer& output_;
+  OutputDrain* const drain_;
   bool afterOperand_ = false;  // the token before was an operand or ")"
   int unmatched_ = 0;
 };
@@ -121,12 +130,12 @@ class Conversion {
 }  // namespace
 
 int ConvertToRpn(const TextList& Tokens, TextList& RpnItems, RpnState& state,
-                 TextBuffer& OutputText) {
+                 TextBuffer& OutputText, OutputDrain* drain) {
   RpnItems.Clear(Tokens.Line);
   state.OperatorStack.clear();
   state.RpnFailed = false;
   state.UnmatchedPlaces.clear();
-  Conversion conversion(RpnItems, state, OutputText);
+  Conversion conversion(RpnItems, state, OutputText, drain);
   // Copies of the tokens: renaming a minus never changes Tokens.
   for (const TextPiece T : Tokens.Pieces()) {
     if (T.IsOperator()) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "frontend/text_buffer.hpp"
+#include "frontend/text_drain.hpp"
 #include "frontend/text_list.hpp"
 #include "frontend/text_piece.hpp"
 
@@ -25,9 +26,10 @@ struct RpnState {
 inline constexpr std::string_view kRpnErrorLine = "\r\nError in Expression";
 
 // Clears `RpnItems` and fills it from `Tokens`, whose line it shares. An unmatched ")"
-// appends CR LF and "Error in Expression" to `OutputText` and sets `state.RpnFailed`.
-// Returns the number of unmatched ")".
+// appends CR LF and "Error in Expression" to `OutputText` and sets `state.RpnFailed`;
+// with a drain, OutputText is handed to it whenever kDrainBytes have gathered there (a
+// line of ")" gives 21 bytes of text for a byte). Returns the number of unmatched ")".
 int ConvertToRpn(const TextList& Tokens, TextList& RpnItems, RpnState& state,
-                 TextBuffer& OutputText);
+                 TextBuffer& OutputText, OutputDrain* drain = nullptr);
 
 }  // namespace exprasm

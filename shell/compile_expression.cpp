@@ -24,7 +24,7 @@ void CompileExpression(std::string_view line, CompilerState& state, TextBuffer& 
   state.ExprText.push_back(':');  // the end mark of the expression for the front end
 
   Tokenize(state.ExprText, state.Tokens);
-  ConvertToRpn(state.Tokens, state.RpnItems, state.Rpn, out);
+  ConvertToRpn(state.Tokens, state.RpnItems, state.Rpn, out, drain);
 
   GeneratorContext ctx{
       state.Generator, out,  state.ScreenMessages, state.Messages, state.Rpn.RpnFailed,

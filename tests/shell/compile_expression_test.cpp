@@ -236,38 +236,44 @@ struct PieceDrain final : OutputDrain {
 };
 
 // With a drain the text goes out in pieces while it is generated, and what is left stays
-// in the text: in order, they are the text of a compile without a drain, the line of the
-// unmatched ")" first and the power routine last.
+// in the text: in order, they are the text of a compile without a drain, the lines of the
+// unmatched ")" first (they too are handed on as they are made) and the power routine last.
 TEST_F(ExpressionCompiler, HandsALongTextToItsDrainAsItIsGenerated) {
-  std::string line = ")abs(a%)";
-  while (line.size() < 300000)
-    line += "+b%^c%-abs(d%)";
-  CompileExpression(line, state_);
-  const std::string whole(state_.OutputText.View());
-  ASSERT_GT(whole.size(), 3 * kDrainBytes);
-  ASSERT_TRUE(whole.starts_with(kRpnErrorLine));
-  ASSERT_TRUE(whole.ends_with("IntegerExpEnd:"));
+  std::string generated = ")abs(a%)";
+  while (generated.size() < 300000)
+    generated += "+b%^c%-abs(d%)";
+  for (const std::string& line : {generated, std::string(200000, ')') + "a%^b%"}) {
+    SCOPED_TRACE(line.substr(0, 20));
+    state_.Generator.AbsLabelCount = 0;  // as in the fresh state compiled below
+    CompileExpression(line, state_);
+    const std::string whole(state_.OutputText.View());
+    ASSERT_GT(whole.size(), 3 * kDrainBytes);
+    ASSERT_TRUE(whole.starts_with(kRpnErrorLine));
+    ASSERT_TRUE(whole.ends_with("IntegerExpEnd:"));
 
-  CompilerState drained;
-  PieceDrain drain;
-  TextBuffer rest;
-  CompileExpression(line, drained, rest, &drain);
-  ASSERT_GE(drain.Pieces.size(), 3u);
-  std::string joined;
-  for (const std::string& piece : drain.Pieces) {
-    // A piece goes as soon as the gathered lines of an expression bring the text there.
-    EXPECT_GE(piece.size(), kDrainBytes);
-    EXPECT_LT(piece.size(), kDrainBytes + 4096);
-    joined += piece;
+    CompilerState drained;
+    PieceDrain drain;
+    TextBuffer rest;
+    CompileExpression(line, drained, rest, &drain);
+    ASSERT_GE(drain.Pieces.size(), 3u);
+    std::string joined;
+    for (const std::string& piece : drain.Pieces) {
+      // A piece goes as soon as the gathered lines of an expression bring the text there.
+      EXPECT_GE(piece.size(), kDrainBytes);
+      EXPECT_LT(piece.size(), kDrainBytes + 4096);
+      joined += piece;
+    }
+    EXPECT_LT(rest.size(), kDrainBytes);
+    EXPECT_TRUE(joined + std::string(rest.View()) == whole);
+    EXPECT_EQ(drained.Messages, state_.Messages);
+    EXPECT_EQ(drained.Generator.AbsLabelCount, state_.Generator.AbsLabelCount);
+    EXPECT_EQ(drained.Rpn.UnmatchedPlaces, state_.Rpn.UnmatchedPlaces);
   }
-  EXPECT_LT(rest.size(), kDrainBytes);
-  EXPECT_TRUE(joined + std::string(rest.View()) == whole);
-  EXPECT_EQ(drained.Messages, state_.Messages);
-  EXPECT_EQ(drained.Generator.AbsLabelCount, state_.Generator.AbsLabelCount);
 
   // A short text never reaches the drain.
   PieceDrain unused;
-  rest.clear();
+  CompilerState drained;
+  TextBuffer rest;
   CompileExpression("abs(a%)+b%^c%", drained, rest, &unused);
   EXPECT_TRUE(unused.Pieces.empty());
   EXPECT_NE(rest.View().find("! CALL  IntegerExp"), std::string::npos);
