@@ -3,13 +3,15 @@
 // file on the same file system; both are timed in the same iteration, so the ratio
 // x_cat compares them on the same machine at the same moment. The targets: 500 000
 // lines within 1.5x of cat on every core (jobs 0, the default) and within 3x with -j 1;
-// one line of 20 MB with at most 16 bytes of peak memory per input byte. The run with -j 2
+// one line of 20 MB, and one of 200 MB of each of the shapes that take the most, with at
+// most 16 bytes of peak memory per input byte. The run with -j 2
 // is what a machine of two cores gets, which must not lose what many cores win.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -90,6 +92,45 @@ BENCHMARK(BM_BatchLongLine)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
+
+// One line of 200 MB of one shape repeated, for the peak memory per input byte, which
+// should stay at 16 or below for every shape; its text goes to /dev/null, as it would fill
+// gigabytes. The shapes are those that took the most, each by a part of the pipeline.
+constexpr std::size_t kShapeLineBytes = 200000000;
+constexpr const char* kLineShapes[] = {
+    ")", "-", "(", "a%+b&+", "a%+(", "a!^", "abs(", "a%,", "-a%+", "a$+", "not a%+", "a%+b%*",
+};
+
+void BM_BatchLineShape(benchmark::State& state) {
+  const std::string shape = kLineShapes[state.range(0)];
+  state.SetLabel(shape);
+  std::string text;
+  text.reserve(kShapeLineBytes + shape.size() + 1);
+  while (text.size() < kShapeLineBytes)
+    text += shape;
+  text += '\n';
+  const std::string input = TemporaryPath("shape.txt");
+  std::ofstream(input, std::ios::binary) << text;
+  long peak = 0;
+  while (state.KeepRunning()) {
+    const RunTimes batch = RunWithFiles({ProgramPath()}, input, "/dev/null", "/dev/null");
+    if (batch.Status < 0 || batch.Status > 1) {
+      state.SkipWithError("exprasm failed");
+      break;
+    }
+    state.SetIterationTime(batch.WallSeconds);
+    peak = std::max(peak, batch.PeakKilobytes);
+  }
+  state.counters["peak_bytes_per_input_byte"] =
+      1024.0 * static_cast<double>(peak) / static_cast<double>(text.size());
+  std::remove(input.c_str());
+}
+BENCHMARK(BM_BatchLineShape)
+    ->ArgName("shape")
+    ->DenseRange(0, static_cast<int>(std::size(kLineShapes)) - 1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
 }  // namespace exprasm::bench
