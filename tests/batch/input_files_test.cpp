@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/line_generator.hpp"
 #include "tests/batch/run_program.hpp"
 
 namespace exprasm::testing {
@@ -67,9 +68,11 @@ class InputFiles : public ::testing::Test {
     std::ofstream out(dir_ + "/" + name, std::ios::binary | std::ios::trunc);
     out << bytes;
   }
-  ProgramRun Run(const std::vector<std::string>& arguments, const std::string& input) {
+  ProgramRun Run(const std::vector<std::string>& arguments, const std::string& input,
+                 InputKind kind = InputKind::kFile) {
     ProgramOptions options;
     options.Arguments = arguments;
+    options.Input = kind;
     options.Directory = dir_;
     return RunExprasm(input, options);
   }
@@ -182,6 +185,28 @@ TEST_F(InputFiles, OutputGoesToTheNamedFile) {
     EXPECT_EQ(run.Output, "") << arguments[0];
     EXPECT_EQ(run.Errors, kSumScreen + kAbsScreen) << arguments[0];
     EXPECT_EQ(ReadFile(dir_ + "/out.asm"), kSumOutput + AbsOutput(1)) << arguments[0];
+  }
+}
+
+// Any job count gives the bytes of one job, over files as over a pipe, with a line of
+// megabytes among short ones and the labels going on from file to file.
+TEST_F(InputFiles, EveryJobCountGivesTheBytesOfOne) {
+  const std::string first = bench::LineGenerator::Lines(7, 3000);
+  Write("first.txt", first);
+  Write("second.txt", bench::LineGenerator::Lines(8, 2000) + bench::LineGenerator::Chain(300000) +
+                          "\n" + bench::LineGenerator::Lines(9, 2000));
+  const ProgramRun files = Run({"-j", "1", "first.txt", "second.txt"}, "");
+  ASSERT_NE(files.Output.find("AbsDone"), std::string::npos);
+  ASSERT_GT(files.Output.size(), std::size_t{1} << 20);
+  const ProgramRun piped = Run({"-j", "1", "-", "second.txt"}, first);
+  for (const char* jobs : {"2", "8", "64"}) {
+    const ProgramRun many = Run({"-j", jobs, "first.txt", "second.txt"}, "");
+    EXPECT_EQ(many.ExitStatus, files.ExitStatus) << jobs;
+    EXPECT_TRUE(many.Output == files.Output) << jobs;
+    EXPECT_TRUE(many.Errors == files.Errors) << jobs;
+    const ProgramRun pipe = Run({"-j", jobs, "-", "second.txt"}, first, InputKind::kPipe);
+    EXPECT_TRUE(pipe.Output == files.Output) << jobs;
+    EXPECT_TRUE(pipe.Errors == piped.Errors) << jobs;
   }
 }
 
