@@ -37,21 +37,24 @@ void NoteLabels(std::string_view text, std::size_t base, std::vector<LabelPlace>
 }
 
 void WriteRenumbered(std::string_view text, const std::vector<LabelPlace>& places,
-                     std::int64_t shift, BatchWriter& writer) {
-  std::size_t at = 0;
-  if (shift != 0) {
-    for (const LabelPlace& place : places) {
-      writer.WriteOutput(text.substr(at, place.Offset - at));
-      std::int64_t number = 0;
-      std::from_chars(text.data() + place.Offset, text.data() + place.Offset + place.Length,
-                      number);
-      char digits[24];
-      const auto end = std::to_chars(digits, digits + sizeof digits, number + shift).ptr;
-      writer.WriteOutput(std::string_view(digits, static_cast<std::size_t>(end - digits)));
-      at = place.Offset + place.Length;
-    }
+                     std::int64_t shift, TextBuffer& renumbered, BatchWriter& writer) {
+  if (shift == 0 || places.empty()) {
+    writer.WriteOutput(text);
+    return;
   }
-  writer.WriteOutput(text.substr(at));
+  renumbered.clear();
+  std::size_t at = 0;
+  for (const LabelPlace& place : places) {
+    renumbered.append(text.substr(at, place.Offset - at));
+    std::int64_t number = 0;
+    std::from_chars(text.data() + place.Offset, text.data() + place.Offset + place.Length, number);
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, number + shift).ptr;
+    renumbered.append(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+    at = place.Offset + place.Length;
+  }
+  renumbered.append(text.substr(at));
+  writer.WriteOutput(renumbered);
 }
 
 }  // namespace exprasm

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "frontend/text_buffer.hpp"
 #include "shell/batch/batch_writer.hpp"
 
 namespace exprasm {
@@ -21,9 +22,10 @@ struct LabelPlace {
 // Notes the label numbers of `text`, which stands at `base` of a longer text, in `places`.
 void NoteLabels(std::string_view text, std::size_t base, std::vector<LabelPlace>& places);
 
-// Writes `text` to standard output in pieces, with `shift` added to the label numbers at
-// `places`.
+// Writes `text` to standard output with `shift` added to the label numbers at `places`:
+// renumbered in `renumbered`, whose storage is kept from chunk to chunk, and written in one
+// piece, rather than as a write of each piece between two labels.
 void WriteRenumbered(std::string_view text, const std::vector<LabelPlace>& places,
-                     std::int64_t shift, BatchWriter& writer);
+                     std::int64_t shift, TextBuffer& renumbered, BatchWriter& writer);
 
 }  // namespace exprasm

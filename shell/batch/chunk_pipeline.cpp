@@ -278,7 +278,8 @@ void ChunkPipeline::WriteChunk(BatchChunk& chunk) {
   }
   if (chunk.Failure) std::rethrow_exception(chunk.Failure);
   writer_.WriteErrors(chunk.Errors);
-  WriteRenumbered(chunk.Output, chunk.Labels, labelsWritten_ - chunk.LabelBase, writer_);
+  WriteRenumbered(chunk.Output, chunk.Labels, labelsWritten_ - chunk.LabelBase, renumbered_,
+                  writer_);
   labelsWritten_ += chunk.AbsUsed;
 }
 

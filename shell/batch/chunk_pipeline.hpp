@@ -56,8 +56,10 @@ class ChunkPipeline {
   ChunkPool& pool_;
   const int jobs_;
   const bool quiet_;
-  // The writing thread's own: the labels written so far, and the compiler of long chunks.
+  // The writing thread's own: the labels written so far, a chunk's renumbered text, and
+  // the compiler of long chunks.
   std::int64_t labelsWritten_ = 0;
+  TextBuffer renumbered_;
   std::unique_ptr<LineCompiler> longCompiler_ = std::make_unique<LineCompiler>();
   // The reader's: the compiler of the chunks it compiles when no worker could be started,
   // and whether no writing thread could be, so that it writes them too.
