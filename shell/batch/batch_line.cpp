@@ -6,8 +6,10 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <new>
 
 #include "platform/cp437.hpp"
+#include "shell/batch/batch_chunk.hpp"
 #include "shell/batch/error_text.hpp"
 
 namespace exprasm {
@@ -64,6 +66,22 @@ bool ReadLine(LineCompiler& compiling, std::string_view& line, LinePlace place, 
   return false;
 }
 
+// The lists of eight bytes an entry of a line of megabytes get their room at once: none
+// has more than an entry for each byte and its end mark, and room never written takes no
+// memory, where a list grown by doubling stands twice while it is copied into its new
+// room. Where the address space has no such room, the lists grow as they go.
+void ReserveForLongLine(CompilerState& compiler, std::size_t bytes) {
+  const std::size_t most = bytes + 1;
+  try {
+    compiler.Tokens.Entries.reserve(most);
+    compiler.RpnItems.Entries.reserve(most);
+    compiler.Rpn.OperatorStack.reserve(most);
+    compiler.Rpn.UnmatchedPlaces.reserve(most);
+    compiler.Messages.reserve(most);
+  } catch (const std::bad_alloc&) {
+  }
+}
+
 }  // namespace
 
 bool CompileBatchLine(LineCompiler& compiling, std::string_view rawLine, LinePlace place,
@@ -73,6 +91,7 @@ bool CompileBatchLine(LineCompiler& compiling, std::string_view rawLine, LinePla
   if (!printable && !ReadLine(compiling, line, place, sink)) return true;
 
   CompilerState& compiler = compiling.State;
+  if (line.size() >= kLongInput) ReserveForLongLine(compiler, line.size());
   TextBuffer& out = sink.OutputText();
   const std::size_t lineStart = out.size();
   const std::int64_t labelsBefore = compiler.Generator.AbsLabelCount;
