@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/compile_expression.hpp"
+#include "shell/batch/batch_line.hpp"
 
 namespace exprasm {
 
@@ -31,7 +31,7 @@ struct PlaygroundLine {
 
 class Playground {
  public:
-  Playground() = default;
+  Playground();
   Playground(const Playground&) = delete;
   Playground& operator=(const Playground&) = delete;
 
@@ -45,8 +45,7 @@ class Playground {
  private:
   void CompileLine(std::string_view rawLine, PlaygroundLine& shown);
 
-  CompilerState compiler_;
-  std::string lineText_;  // a line converted from UTF-8
+  LineCompiler compiling_;
   std::vector<PlaygroundLine> lines_;
 };
 
