@@ -92,11 +92,11 @@ bool CompileChunkLines(LineCompiler& compiling, BatchChunk& chunk, LineSink& sin
 void CompileChunk(LineCompiler& compiling, BatchChunk& chunk,
                   std::optional<std::int64_t> labelBase) {
   try {
-    // The texts get at once the size they typically reach, about 7 and 3.6 bytes for a
+    // The texts get at once the size they typically reach, about 8.3 and 3.6 bytes for a
     // byte of input, so that they are not moved while they grow; no more than a chunk of
     // short lines needs, so that a long line gets no more than it uses.
     const std::size_t typical = std::min(chunk.Input.size(), kTypicalChunk);
-    chunk.Output.reserve(typical * 8);
+    chunk.Output.reserve(typical * 10);
     chunk.Errors.reserve(typical * 4);
     chunk.LabelBase = labelBase.value_or(0);
     compiling.State.Generator.AbsLabelCount = chunk.LabelBase;
