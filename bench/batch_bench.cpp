@@ -4,8 +4,10 @@
 // x_cat compares them on the same machine at the same moment. The targets: 500 000
 // lines within 1.5x of cat on every core (jobs 0, the default) and within 3x with -j 1;
 // one line of 20 MB, and one of 200 MB of each of the shapes that take the most, with at
-// most 16 bytes of peak memory per input byte. The run with -j 2
-// is what a machine of two cores gets, which must not lose what many cores win.
+// most 16 bytes of peak memory per input byte; and at most 4 500 instructions a line of
+// 20 000 generated lines with -j 1, counted by callgrind, which counts the same on a busy
+// machine as on an idle one. The run with -j 2 is what a machine of two cores gets, which
+// must not lose what many cores win.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -92,6 +94,48 @@ BENCHMARK(BM_BatchLongLine)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
+
+// The instructions callgrind counts for a run of the program with -j 1 on `input`: the
+// figure of its "Collected" line, or -1 when there is none.
+double CountInstructions(const std::string& input) {
+  const std::string report = TemporaryPath("callgrind.txt");
+  const RunTimes run = RunWithFiles(
+      {"valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null", ProgramPath(), "-j", "1"},
+      input, "", report);
+  std::ifstream in(report);
+  std::string line;
+  double collected = -1;
+  while (std::getline(in, line)) {
+    const std::size_t at = line.find("Collected : ");
+    if (at != std::string::npos) collected = std::stod(line.substr(at + 12));
+  }
+  std::remove(report.c_str());
+  return run.Status == 0 || run.Status == 1 ? collected : -1;
+}
+
+// 20 000 generated lines, less an empty input: what the lines themselves cost, without the
+// start and end of the process.
+void BM_BatchInstructions(benchmark::State& state) {
+  constexpr int kCountedLines = 20000;
+  const std::string input = TemporaryPath("counted.txt");
+  const std::string empty = TemporaryPath("empty.txt");
+  std::ofstream(input, std::ios::binary) << LineGenerator::Lines(1, kCountedLines);
+  std::ofstream(empty, std::ios::binary).flush();
+  double perLine = 0;
+  while (state.KeepRunning()) {
+    const double lines = CountInstructions(input);
+    const double none = CountInstructions(empty);
+    if (lines < 0 || none < 0) {
+      state.SkipWithError("valgrind --tool=callgrind did not run the program");
+      break;
+    }
+    perLine = (lines - none) / kCountedLines;
+  }
+  state.counters["instructions_per_line"] = perLine;
+  std::remove(input.c_str());
+  std::remove(empty.c_str());
+}
+BENCHMARK(BM_BatchInstructions)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // One line of 200 MB of one shape repeated, for the peak memory per input byte, which
 // should stay at 16 or below for every shape; its text goes to /dev/null, as it would fill
