@@ -76,8 +76,12 @@ class Conversion {
         return;
       case Rule::kClose:
         while (!stack_.empty() && stack_.back().Row() != kOpenRow)
-          items_.Append(PopOperator(T));
-        PopOperator(T);  // the "(", or the report that there was none
+          MoveTopToItems();
+        if (stack_.empty()) {
+          NoteUnmatched(T);
+        } else {
+          stack_.pop_back();  // the "("
+        }
         return;
       case Rule::kMinus:
         if (!afterOperand) {
@@ -91,30 +95,28 @@ class Conversion {
     // The general rule: pop while the top binds at least as tightly, then push; a ","
     // is dropped.
     while (TopPrecedence() >= PrecedenceOf(T))
-      items_.Append(PopOperator(T));
+      MoveTopToItems();
     if (T.Row() != kCommaRow) stack_.push_back(T);
   }
 
   int Unmatched() const { return unmatched_; }
 
  private:
-  // The top entry, removed; on an empty stack the error line, noted at the place of the
-  // operator `T` being converted, and the empty text.
-  TextPiece PopOperator(TextPiece T) {
-    if (stack_.empty()) {
-      output_ += kRpnErrorLine;
-      if (drain_ != nullptr && output_.size() >= kDrainBytes) {
-        drain_->Take(output_);
-        output_.clear();
-      }
-      state_.RpnFailed = true;
-      state_.UnmatchedPlaces.push_back(T.Place());
-      ++unmatched_;
-      return TextPiece::Operator(RowOf(""), T.Place());
-    }
-    const TextPiece top = stack_.back();
+  // The top entry of the stack, which is not empty, becomes the next item.
+  void MoveTopToItems() {
+    items_.Append(stack_.back());
     stack_.pop_back();
-    return top;
+  }
+  // A ")" met an empty stack: the error line, and its place noted for the message.
+  void NoteUnmatched(TextPiece T) {
+    output_ += kRpnErrorLine;
+    if (drain_ != nullptr && output_.size() >= kDrainBytes) {
+      drain_->Take(output_);
+      output_.clear();
+    }
+    state_.RpnFailed = true;
+    state_.UnmatchedPlaces.push_back(T.Place());
+    ++unmatched_;
   }
   int TopPrecedence() const { return stack_.empty() ? -1 : PrecedenceOf(stack_.back()); }
 
