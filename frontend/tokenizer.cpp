@@ -10,7 +10,7 @@ namespace {
 
 // Emits the token [start, start + length) of the line: its operator row, or an operand.
 void EmitToken(std::string_view ExprText, std::size_t start, std::size_t length, TextList& Tokens) {
-  const int row = FindOperator(ExprText.substr(start, length));
+  const int row = FindOperator({ExprText.data() + start, length});
   Tokens.Append(row != 0 ? TextPiece::Operator(row, start) : TextPiece::Operand(start, length));
 }
 
@@ -18,7 +18,12 @@ void EmitToken(std::string_view ExprText, std::size_t start, std::size_t length,
 
 void Tokenize(std::string_view ExprText, TextList& Tokens) {
   Tokens.Clear(ExprText);
-  const std::size_t length = ExprText.size();
+  // A word is emitted only when a blank, single or relational character ends it, so no
+  // token stands after the last of them (the line always ends with ":"). The scan stops
+  // there, and every word it meets has its end before that.
+  std::size_t length = ExprText.size();
+  while (length > 0 && !EndsWord(ClassOf(ExprText[length - 1])))
+    --length;
   std::size_t i = 0;
   while (i < length) {
     const CharClass cls = ClassOf(ExprText[i]);
@@ -26,10 +31,8 @@ void Tokenize(std::string_view ExprText, TextList& Tokens) {
     if (cls == CharClass::Word) {
       // A word runs up to the next blank, single or relational character, which ends it.
       std::size_t end = i + 1;
-      while (end < length && !EndsWord(ClassOf(ExprText[end])))
+      while (!EndsWord(ClassOf(ExprText[end])))
         ++end;
-      // A word still being collected at the end is not emitted: the line always ends with ":".
-      if (end == length) break;
       size = end - i;
     } else if (cls == CharClass::Relational) {
       // Any two relational characters form one token, and a third starts the next one.
