@@ -1,6 +1,6 @@
 // An exact-match index over a fixed list of short, distinct texts, built at compile time:
 // the position of the entry equal to a text, found with one multiplication and one compare.
-// A speed trick: the tokenizer asks it for every token, 6 884 against 9 504 instructions a
+// A speed trick: the tokenizer asks it for every token, 4 473 against 7 042 instructions a
 // line with a search of the rows (callgrind, 20 000 generated batch lines).
 #pragma once
 
@@ -21,8 +21,6 @@ class TextIndex {
     for (std::size_t i = 0; i < N; ++i) {
       texts_[i] = texts[i];
       longest_ = texts[i].size() > longest_ ? texts[i].size() : longest_;
-      if (texts[i].size() == 1) single_[static_cast<unsigned char>(texts[i][0])] = i + 1;
-      if (!texts[i].empty()) endsEntry_[static_cast<unsigned char>(texts[i].back())] = true;
     }
     for (std::uint32_t attempt = 0;; ++attempt) {
       // Odd multipliers spread over the 32 bits; a few attempts suffice for these lists.
@@ -33,12 +31,7 @@ class TextIndex {
 
   // The 1-based position of the entry equal to `text`, or 0 when there is none.
   constexpr int Find(std::string_view text) const {
-    // Half the tokens of a line are one byte, and most operands end in a byte that ends no
-    // entry (a type character): both are answered without the index, 5 390 against 5 503
-    // instructions a line (callgrind, batch mode's 20 000 generated lines).
-    if (text.size() == 1) return single_[static_cast<unsigned char>(text[0])];
     if (text.size() > longest_) return 0;
-    if (!text.empty() && !endsEntry_[static_cast<unsigned char>(text.back())]) return 0;
     const int position = slots_[SlotOf(text)];
     if (position == 0) return 0;
     const std::string_view entry = texts_[static_cast<std::size_t>(position - 1)];
@@ -76,8 +69,6 @@ class TextIndex {
 
   std::array<std::string_view, N> texts_{};
   std::array<std::uint8_t, std::size_t{1} << kSlotBits> slots_{};
-  std::array<std::uint8_t, 256> single_{};  // the position of each one-byte entry
-  std::array<bool, 256> endsEntry_{};       // the last bytes of the entries
   std::size_t longest_ = 0;
   std::uint32_t multiplier_ = 0;
 };
