@@ -100,6 +100,12 @@ class TextBuffer {
     return End();
   }
   void Commit(std::size_t used) { size_ += used; }
+  // The text keeps its first `bytes` bytes (no more than it has).
+  void Truncate(std::size_t bytes) { size_ = std::min(size_, bytes); }
+  // The storage becomes as large as the text.
+  void ShrinkToFit() {
+    if (capacity_ != size_) Reallocate(size_);
+  }
 
  private:
   char* End() { return data_.get() + size_; }

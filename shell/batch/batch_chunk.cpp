@@ -85,7 +85,7 @@ bool CompileChunkLines(LineCompiler& compiling, BatchChunk& chunk, LineSink& sin
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     flagged |= CompileBatchLine(compiling, line, {chunk.Source, lineNumber++}, sink);
   }
-  std::string().swap(chunk.Input);
+  chunk.Input = TextBuffer();
   return flagged;
 }
 

@@ -23,7 +23,9 @@ namespace exprasm {
 inline constexpr std::size_t kLongInput = std::size_t{1} << 20;
 
 struct BatchChunk {
-  std::string Input;  // whole lines, each ended by LF (the last line of the input perhaps not)
+  // Whole lines, each ended by LF (the last line of the input perhaps not); a TextBuffer,
+  // so that the room of a read is not filled before the read fills it.
+  TextBuffer Input;
   std::int64_t FirstLine = 1;
   // The name of the input the lines come from, as the named lines show it; it outlives the
   // run.

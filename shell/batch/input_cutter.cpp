@@ -23,15 +23,14 @@ std::int64_t CountLines(std::string_view text) {
 }  // namespace
 
 char* InputCutter::Room() {
-  std::string& input = current_->Input;
+  TextBuffer& input = current_->Input;
   filled_ = input.size();
-  input.resize(filled_ + readBlock_);
-  return input.data() + filled_;
+  return input.Room(readBlock_);
 }
 
 std::unique_ptr<BatchChunk> InputCutter::Took(std::size_t got) {
-  std::string& input = current_->Input;
-  input.resize(filled_ + got);
+  TextBuffer& input = current_->Input;
+  input.Commit(got);
   const void* end = got == 0 ? nullptr : ::memrchr(input.data() + filled_, '\n', got);
   if (end != nullptr) linesEnd_ = static_cast<const char*>(end) - input.data() + 1;
   if (input.size() >= chunkBytes_ && linesEnd_ > 0) return Cut();
@@ -46,14 +45,14 @@ std::unique_ptr<BatchChunk> InputCutter::Rest() {
 
 std::unique_ptr<BatchChunk> InputCutter::Cut() {
   std::unique_ptr<BatchChunk> next = pool_.Take();
-  std::string& input = current_->Input;
-  next->Input.assign(input, linesEnd_);
-  input.resize(linesEnd_);
+  TextBuffer& input = current_->Input;
+  next->Input.append(input.View().substr(linesEnd_));
+  input.Truncate(linesEnd_);
   // A long line grew its buffer by doubling; it is cut to size before the line is
   // compiled, when the copy costs no more than the compile's own memory.
   current_->Long = input.size() >= kLongInput;
   if (current_->Long && input.capacity() - input.size() > input.size() / 8) {
-    input.shrink_to_fit();
+    input.ShrinkToFit();
   }
   current_->FirstLine = nextLine_;
   current_->Source = source_;
