@@ -65,5 +65,27 @@ TEST(TextBuffer, ClearKeepsTheStorage) {
   EXPECT_EQ(buffer.View(), "next");
 }
 
+// The cutter keeps the whole lines of a chunk and gives a long line's storage its size.
+TEST(TextBuffer, TruncateKeepsTheStartAndShrinkToFitKeepsTheText) {
+  TextBuffer buffer;
+  buffer.reserve(4096);
+  buffer.append("first line\nsecond, not yet whole");
+  buffer.Truncate(11);
+  EXPECT_EQ(buffer.View(), "first line\n");
+  buffer.Truncate(100);  // no more than it has
+  EXPECT_EQ(buffer.View(), "first line\n");
+  buffer.ShrinkToFit();
+  EXPECT_EQ(buffer.capacity(), buffer.size());
+  EXPECT_EQ(buffer.View(), "first line\n");
+  buffer.append("more");
+  EXPECT_EQ(buffer.View(), "first line\nmore");
+  buffer.Truncate(0);
+  buffer.ShrinkToFit();
+  EXPECT_EQ(buffer.capacity(), 0u);
+  EXPECT_TRUE(buffer.empty());
+  buffer.append("again");
+  EXPECT_EQ(buffer.View(), "again");
+}
+
 }  // namespace
 }  // namespace exprasm
