@@ -22,7 +22,7 @@ struct GeneratorContext {
   GeneratorState& State;
   TextBuffer& OutputText;
   // The messages that belong on the screen rather than in the text.
-  std::vector<std::string_view>& ScreenMessages;
+  std::vector<Message>& ScreenMessages;
   // Every message, in the text or for the screen, without its comment mark, at the place
   // of the operator being generated.
   std::vector<PlacedMessage>& Messages;
@@ -58,7 +58,7 @@ inline void EmitPlainMessage(GeneratorContext& ctx, Message message) {
 }
 // A message that belongs on the screen, not in the generated text.
 inline void ShowMessage(GeneratorContext& ctx, Message message) {
-  ctx.ScreenMessages.push_back(MessageText(message));
+  ctx.ScreenMessages.push_back(message);
   ctx.Messages.push_back({ctx.Place, message});
 }
 

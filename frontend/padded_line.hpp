@@ -36,16 +36,33 @@ class PaddedView {
 
 class PaddedLine {
  public:
+  PaddedLine() : storage_(kPaddedBytes, ' ') {}
+
   // Becomes `text` followed by the blanks; the storage is kept for the next line.
   PaddedView Assign(std::string_view text) {
-    storage_.resize(text.size() + kPaddedBytes);
-    char* const to = storage_.data();
+    char* const to = Resize(text.size());
     if (!text.empty()) std::memcpy(to, text.data(), text.size());
-    std::memset(to + text.size(), ' ', kPaddedBytes);
-    return {to, text.size()};
+    return View();
+  }
+  // Becomes a text of `size` bytes, which the caller writes at the place given, followed
+  // by the blanks; the storage is kept for the next line.
+  char* Resize(std::size_t size) {
+    storage_.resize(size + kPaddedBytes);
+    char* const to = storage_.data();
+    std::memset(to + size, ' ', kPaddedBytes);
+    return to;
+  }
+
+  PaddedView View() const { return {storage_.data(), Size()}; }
+  std::string_view Text() const { return {storage_.data(), Size()}; }
+  operator std::string_view() const { return Text(); }  // NOLINT(google-explicit-constructor)
+  friend bool operator==(const PaddedLine& line, std::string_view text) {
+    return line.Text() == text;
   }
 
  private:
+  std::size_t Size() const { return storage_.size() - kPaddedBytes; }
+
   std::string storage_;
 };
 

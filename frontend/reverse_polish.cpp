@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace exprasm {
 
@@ -53,15 +54,16 @@ int PrecedenceOf(TextPiece op) {
 
 class Conversion {
  public:
-  Conversion(TextList& RpnItems, RpnState& state, TextBuffer& OutputText, OutputDrain* drain)
-      : items_(RpnItems),
+  // `items` has room for an item for every token.
+  Conversion(TextPiece* items, RpnState& state, TextBuffer& OutputText, OutputDrain* drain)
+      : items_(items),
         stack_(state.OperatorStack),
         state_(state),
         output_(OutputText),
         drain_(drain) {}
 
   void Operand(TextPiece T) {
-    items_.Append(T);
+    items_[count_++] = T;
     afterOperand_ = true;
   }
 
@@ -72,10 +74,10 @@ class Conversion {
     switch (kRuleOfRow[static_cast<std::size_t>(T.Row())]) {
       case Rule::kOpen:
       case Rule::kPrefix:
-        stack_.push_back(T);
+        PushOperator(T);
         return;
       case Rule::kClose:
-        while (!stack_.empty() && stack_.back().Row() != kOpenRow)
+        while (!stack_.empty() && stack_.back().Row != kOpenRow)
           MoveTopToItems();
         if (stack_.empty()) {
           NoteUnmatched(T);
@@ -85,7 +87,7 @@ class Conversion {
         return;
       case Rule::kMinus:
         if (!afterOperand) {
-          stack_.push_back(TextPiece::Operator(kUnaryMinusRow, T.Place()));
+          PushOperator(TextPiece::Operator(kUnaryMinusRow, T.Place()));
           return;
         }
         break;
@@ -96,16 +98,21 @@ class Conversion {
     // is dropped.
     while (TopPrecedence() >= PrecedenceOf(T))
       MoveTopToItems();
-    if (T.Row() != kCommaRow) stack_.push_back(T);
+    if (T.Row() != kCommaRow) PushOperator(T);
   }
 
   int Unmatched() const { return unmatched_; }
+  std::size_t Count() const { return count_; }
 
  private:
   // The top entry of the stack, which is not empty, becomes the next item.
   void MoveTopToItems() {
-    items_.Append(stack_.back());
+    const StackedOperator top = stack_.back();
+    items_[count_++] = TextPiece::Operator(top.Row, top.Place);
     stack_.pop_back();
+  }
+  void PushOperator(TextPiece T) {
+    stack_.push_back({T.Place(), static_cast<std::uint8_t>(T.Row())});
   }
   // A ")" met an empty stack: the error line, and its place noted for the message.
   void NoteUnmatched(TextPiece T) {
@@ -118,10 +125,13 @@ class Conversion {
     state_.UnmatchedPlaces.push_back(T.Place());
     ++unmatched_;
   }
-  int TopPrecedence() const { return stack_.empty() ? -1 : PrecedenceOf(stack_.back()); }
+  int TopPrecedence() const {
+    return stack_.empty() ? -1 : OperatorRowAt(stack_.back().Row).OpPrecedence;
+  }
 
-  TextList& items_;
-  std::vector<TextPiece>& stack_;
+  TextPiece* const items_;
+  std::size_t count_ = 0;  // the RpnCount
+  std::vector<StackedOperator>& stack_;
   RpnState& state_;
   TextBuffer& output_;
   OutputDrain* const drain_;
@@ -133,19 +143,24 @@ class Conversion {
 
 int ConvertToRpn(const TextList& Tokens, TextList& RpnItems, RpnState& state,
                  TextBuffer& OutputText, OutputDrain* drain) {
-  RpnItems.Clear(Tokens.Line);
+  // When RpnItems is Tokens, the items are written over the tokens: each item is a token
+  // already read, so that they never overtake the token being converted.
+  const std::span<const TextPiece> tokens = Tokens.Pieces();
+  RpnItems.Entries.resize(tokens.size());
+  RpnItems.Line = Tokens.Line;
   state.OperatorStack.clear();
   state.RpnFailed = false;
   state.UnmatchedPlaces.clear();
-  Conversion conversion(RpnItems, state, OutputText, drain);
-  // Copies of the tokens: renaming a minus never changes Tokens.
-  for (const TextPiece T : Tokens.Pieces()) {
+  Conversion conversion(RpnItems.Entries.data(), state, OutputText, drain);
+  // Copies of the tokens: renaming a minus never changes a token.
+  for (const TextPiece T : tokens) {
     if (T.IsOperator()) {
       conversion.Operator(T);
     } else {
       conversion.Operand(T);
     }
   }
+  RpnItems.Entries.resize(conversion.Count());
   // No final emptying: the ":" of the line has already flushed the stack and stays on it.
   return conversion.Unmatched();
 }

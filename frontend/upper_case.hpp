@@ -40,12 +40,10 @@ inline char UpperCaseByte(char c) {
   return static_cast<char>(kUpperCaseTable[static_cast<unsigned char>(c)]);
 }
 
-// `out` becomes `line` upper-cased: "a".."z" by a rule the compiler turns into vector code,
-// and the table only for a line with a byte of 0x80 or above, where the code page's letters
-// stand; upper-casing a capital again leaves it as it is.
-inline void UpperCase(std::string_view line, std::string& out) {
-  out.resize(line.size());
-  char* const to = out.data();
+// Writes `line` upper-cased to `to`, which has room for its bytes: "a".."z" by a rule the
+// compiler turns into vector code, and the table only for a line with a byte of 0x80 or
+// above, where the code page's letters stand; upper-casing a capital again leaves it as it is.
+inline void UpperCase(std::string_view line, char* to) {
   unsigned char high = 0;
   for (std::size_t i = 0; i < line.size(); ++i) {
     const auto c = static_cast<unsigned char>(line[i]);
@@ -54,8 +52,8 @@ inline void UpperCase(std::string_view line, std::string& out) {
     to[i] = static_cast<char>(small ? c - ('a' - 'A') : c);
   }
   if (high < 0x80) return;
-  for (char& c : out)
-    c = UpperCaseByte(c);
+  for (std::size_t i = 0; i < line.size(); ++i)
+    to[i] = UpperCaseByte(to[i]);
 }
 
 }  // namespace exprasm

@@ -11,6 +11,7 @@
 
 #include "codegen/generator_context.hpp"
 #include "codegen/generator_state.hpp"
+#include "frontend/padded_line.hpp"
 #include "frontend/reverse_polish.hpp"
 #include "frontend/text_buffer.hpp"
 #include "frontend/text_list.hpp"
@@ -25,15 +26,16 @@ struct CompilerState {
   CompilerState(const CompilerState&) = delete;
   CompilerState& operator=(const CompilerState&) = delete;
 
-  std::string ExprText;
+  // With blanks behind it, so that the screen lines copy its pieces at one width.
+  PaddedLine ExprText;
   TextList Tokens;
   TextList RpnItems;
   RpnState Rpn;
   GeneratorState Generator;
   TextBuffer OutputText;  // as generated: CR LF before every line
   bool ExprError = false;
-  // The messages of the generation for the screen, each without its line break.
-  std::vector<std::string_view> ScreenMessages;
+  // The messages of the generation for the screen, in order.
+  std::vector<Message> ScreenMessages;
   // The messages of the generation in the order they were written; those of the
   // conversion are the places of the unmatched ")" in Rpn. ForEachMessage gives both.
   std::vector<PlacedMessage> Messages;
@@ -55,13 +57,25 @@ inline bool HasMessages(const CompilerState& state) {
   return !state.Rpn.UnmatchedPlaces.empty() || !state.Messages.empty();
 }
 
-// Resets the per-expression state, sets ExprText to the upper-cased line plus ":",
-// and runs Tokenize, ConvertToRpn and GenerateCode, which leave the text in OutputText.
+// Where the conversion writes the items: beside the tokens, which stay for the screen, or
+// over them, for a line whose lists would otherwise stand twice in memory; Tokens is then
+// empty, and its infix line must have been shown before.
+enum class ItemRoom { kBesideTokens, kOverTokens };
+
+// Resets the per-expression state, sets ExprText to the upper-cased line plus ":" and
+// runs Tokenize.
+void ReadExpression(std::string_view line, CompilerState& state);
+
+// Runs ConvertToRpn and GenerateCode on the tokens that ReadExpression left, appending the
+// text to `out`. With a drain, `out` is handed to it whenever kDrainBytes have gathered
+// there, and the rest stays in `out`.
+void CompileTokens(CompilerState& state, TextBuffer& out, OutputDrain* drain, ItemRoom room);
+
+// Both, the text left in OutputText.
 void CompileExpression(std::string_view line, CompilerState& state);
 
-// The same, but the text is appended to `out` and OutputText stays empty: batch mode
-// generates straight into the text it writes out. With a drain, `out` is handed to it
-// whenever kDrainBytes have gathered there, and the rest stays in `out`.
+// Both, but the text is appended to `out` and OutputText stays empty, handed to `drain` as
+// CompileTokens does.
 void CompileExpression(std::string_view line, CompilerState& state, TextBuffer& out,
                        OutputDrain* drain);
 

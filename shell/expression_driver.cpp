@@ -25,7 +25,7 @@ void ProcessExpression(ShellState& state, ShellDevices& devices, std::string_vie
 
   // The screen lines go to the console at its cursor.
   screen.Locate(kInfixRow, 1);
-  ConsoleLines lines(screen, compiler.ExprText);
+  ConsoleLines lines(screen, compiler.ExprText.View());
   RenderInfixLine(compiler, lines);
   screen.NewLine();
   RenderReversePolishLine(compiler, lines);

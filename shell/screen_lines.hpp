@@ -25,8 +25,7 @@ concept ScreenLineSink = requires(Sink& sink, std::string_view text, const TextL
 // The console as a sink of the screen lines of the expression `ExprText`.
 class ConsoleLines {
  public:
-  ConsoleLines(Console& console, std::string_view ExprText)
-      : console_(console), line_(padded_.Assign(ExprText)) {}
+  ConsoleLines(Console& console, PaddedView ExprText) : console_(console), line_(ExprText) {}
   void Print(std::string_view cp437) { console_.Print(cp437); }
   void PrintList(const TextList& list) {
     TextBuffer joined;
@@ -37,8 +36,7 @@ class ConsoleLines {
 
  private:
   Console& console_;
-  PaddedLine padded_;
-  PaddedView line_;
+  const PaddedView line_;
 };
 
 // The message that a rejected expression (ExprError) gets, as batch mode shows it.
@@ -61,8 +59,8 @@ bool RenderReversePolishLine(const CompilerState& compiler, Sink& sink) {
   sink.Print(" Reverse Polish Notion = ");
   sink.PrintList(compiler.RpnItems);
   bool ended = false;
-  for (std::string_view message : compiler.ScreenMessages) {
-    sink.Print(message);
+  for (const Message message : compiler.ScreenMessages) {
+    sink.Print(MessageText(message));
     sink.NewLine();
     ended = true;
   }

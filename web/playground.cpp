@@ -49,6 +49,8 @@ void AppendOutputGlyphs(std::string_view bytes, std::string& out) {
 Playground::Playground() {
   // The named lines alone: the screen lines are rendered on their own (CompileLine).
   compiling_.Quiet = true;
+  // The page shows the lists once a line is compiled, so the items never take their room.
+  compiling_.LongLine = std::numeric_limits<std::size_t>::max();
 }
 
 void Playground::CompileRun(std::string_view input) {
@@ -80,7 +82,7 @@ void Playground::CompileLine(std::string_view rawLine, PlaygroundLine& shown) {
   AppendOutputGlyphs(named.OutputText(), shown.Output);
 
   LineBuffers screen;
-  ErrorTextSink screenText(screen, false, compiling_.Padded.Assign(compiler.ExprText));
+  ErrorTextSink screenText(screen, false, compiler.ExprText.View());
   RenderScreenText(compiler, screenText);
   shown.Screen.assign(screen.ErrorText());
 }

@@ -17,11 +17,6 @@
 
 namespace exprasm {
 
-// A chunk of this much input or more holds a line of megabytes: the writer compiles it
-// itself, once every chunk before it is written, and writes its text as it is generated,
-// so that the text never stands whole in memory.
-inline constexpr std::size_t kLongInput = std::size_t{1} << 20;
-
 struct BatchChunk {
   // Whole lines, each ended by LF (the last line of the input perhaps not); a TextBuffer,
   // so that the room of a read is not filled before the read fills it.
@@ -30,7 +25,9 @@ struct BatchChunk {
   // The name of the input the lines come from, as the named lines show it; it outlives the
   // run.
   std::string_view Source;
-  // The input is kLongInput or more: the writing thread compiles the chunk.
+  // The input is kLongInput or more: it holds a line of megabytes, which the writing thread
+  // compiles itself, once every chunk before it is written, and writes as it is generated,
+  // so that its text never stands whole in memory.
   bool Long = false;
 
   // What a worker's compile gave. Its ABS labels go on from LabelBase: the labels of the

@@ -60,23 +60,25 @@ bool ReadLine(LineCompiler& compiling, std::string_view& line, LinePlace place, 
                                    static_cast<unsigned>(missing));
   // The conversion stopped at the character: what it holds is the characters before it.
   const std::size_t column = compiling.LineText.size() + 1;
-  ErrorTextSink shown(sink, true, compiling.Padded.Assign({}));
+  // No list is printed, so the line the sink holds is never read.
+  ErrorTextSink shown(sink, true, compiling.State.ExprText.View());
   shown.PrintUtf8(NamedPlace(place, column, compiling.Named));
   shown.Print({message, static_cast<std::size_t>(length)});
   return false;
 }
 
-// The lists of eight bytes an entry of a line of megabytes get their room at once: none
-// has more than an entry for each byte and its end mark, and room never written takes no
-// memory, where a list grown by doubling stands twice while it is copied into its new
+// The lists of a long line get their room at once: none has more than an entry for each
+// byte and its end mark, and room never written takes no memory, where a list grown by
+// doubling stands twice while it is copied into its new room. The items take the tokens'
 // room. Where the address space has no such room, the lists grow as they go.
 void ReserveForLongLine(CompilerState& compiler, std::size_t bytes) {
   const std::size_t most = bytes + 1;
   try {
     compiler.Tokens.Entries.reserve(most);
-    compiler.RpnItems.Entries.reserve(most);
     compiler.Rpn.OperatorStack.reserve(most);
     compiler.Rpn.UnmatchedPlaces.reserve(most);
+    compiler.Generator.OperandStack.reserve(most);
+    compiler.ScreenMessages.reserve(most);
     compiler.Messages.reserve(most);
   } catch (const std::bad_alloc&) {
   }
@@ -91,20 +93,29 @@ bool CompileBatchLine(LineCompiler& compiling, std::string_view rawLine, LinePla
   if (!printable && !ReadLine(compiling, line, place, sink)) return true;
 
   CompilerState& compiler = compiling.State;
-  if (line.size() >= kLongInput) ReserveForLongLine(compiler, line.size());
+  const bool longLine = line.size() >= compiling.LongLine;
+  if (longLine) ReserveForLongLine(compiler, line.size());
+  ReadExpression(line, compiler);
+  // Upper-cased, a converted long line is needed no more.
+  if (longLine) std::string().swap(compiling.LineText);
+
+  // Tokens, items and messages are pieces of ExprText or plain text; the upper-cased
+  // form of a printable line is printable too. The infix line is shown before the items
+  // are made, which may take the tokens' room.
+  ErrorTextSink shown(sink, printable || IsPrintableAscii(compiler.ExprText),
+                      compiler.ExprText.View());
+  if (!compiling.Quiet) RenderInfixText(compiler, shown);
+
   TextBuffer& out = sink.OutputText();
   const std::size_t lineStart = out.size();
   const std::int64_t labelsBefore = compiler.Generator.AbsLabelCount;
   out.append(kCrLf);
-  CompileExpression(line, compiler, out, sink.Drain());
+  CompileTokens(compiler, out, sink.Drain(),
+                longLine ? ItemRoom::kOverTokens : ItemRoom::kBesideTokens);
   out.append(kCrLf);
   sink.OutputDone(lineStart, compiler.Generator.AbsLabelCount != labelsBefore);
 
-  // Tokens, items and messages are pieces of ExprText or plain text; the upper-cased
-  // form of a printable line is printable too.
-  ErrorTextSink shown(sink, printable || IsPrintableAscii(compiler.ExprText),
-                      compiling.Padded.Assign(compiler.ExprText));
-  if (!compiling.Quiet) RenderScreenText(compiler, shown);
+  if (!compiling.Quiet) RenderResultText(compiler, shown);
   ForEachMessage(compiler, [&](std::string_view message, std::size_t at) {
     shown.PrintUtf8(NamedPlace(place, at + 1, compiling.Named));
     shown.Print(message);

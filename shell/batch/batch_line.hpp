@@ -3,23 +3,29 @@
 // of its messages.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "frontend/padded_line.hpp"
 #include "shell/batch/line_sink.hpp"
 #include "shell/compile_expression.hpp"
 
 namespace exprasm {
 
+// A line of megabytes, or a chunk of input that holds one: its lists take more memory than
+// all the short lines in flight.
+inline constexpr std::size_t kLongInput = std::size_t{1} << 20;
+
 // What one thread compiles with; the ABS count of its state goes on from line to line.
 struct LineCompiler {
   CompilerState State;
   std::string LineText;  // a line converted from UTF-8
-  PaddedLine Padded;     // ExprText padded, for the screen lines
   bool Quiet = false;    // the screen lines are left out
   std::string Named;     // the start of a named line
+  // A line of this many bytes or more is compiled in the least memory: its items take the
+  // tokens' room, so that Tokens is empty once it is compiled.
+  std::size_t LongLine = kLongInput;
 };
 
 // Where a line stands: the name of its input and its number there, from 1.

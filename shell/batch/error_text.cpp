@@ -43,8 +43,16 @@ void ErrorTextSink::PrintList(const TextList& list) {
 }
 
 void RenderScreenText(const CompilerState& compiler, ErrorTextSink& shown) {
+  RenderInfixText(compiler, shown);
+  RenderResultText(compiler, shown);
+}
+
+void RenderInfixText(const CompilerState& compiler, ErrorTextSink& shown) {
   RenderInfixLine(compiler, shown);
   shown.NewLine();
+}
+
+void RenderResultText(const CompilerState& compiler, ErrorTextSink& shown) {
   if (!RenderReversePolishLine(compiler, shown)) shown.NewLine();
   if (compiler.ExprError) {
     shown.Print(kRejectionText);

@@ -52,5 +52,8 @@ class ErrorTextSink {
 // What the screen shows of a compiled line, as plain lines: the infix line, the reverse
 // Polish line with the generation's screen messages, and the rejection message.
 void RenderScreenText(const CompilerState& compiler, ErrorTextSink& shown);
+// The same in two parts: the infix line, which needs Tokens, and the rest.
+void RenderInfixText(const CompilerState& compiler, ErrorTextSink& shown);
+void RenderResultText(const CompilerState& compiler, ErrorTextSink& shown);
 
 }  // namespace exprasm

@@ -38,8 +38,8 @@ std::string ScreenLines(const std::string& line) {
   // The same from the entries themselves.
   std::string entries = " Infix Notion = " + EachFollowedByBlank(compiler.Tokens) +
                         "\n Reverse Polish Notion = " + EachFollowedByBlank(compiler.RpnItems);
-  for (std::string_view message : compiler.ScreenMessages)
-    entries.append(message).append("\n");
+  for (const Message message : compiler.ScreenMessages)
+    entries.append(MessageText(message)).append("\n");
   if (compiler.ScreenMessages.empty()) entries += '\n';
   EXPECT_EQ(sink.Text, entries);
   return sink.Text;

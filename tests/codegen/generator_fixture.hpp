@@ -94,7 +94,7 @@ class GeneratorTest : public ::testing::Test {
     EXPECT_EQ(output_, TextOf(c.Output));
     EXPECT_EQ(Stack(), c.Stack);
     EXPECT_EQ(AccOf(state_), c.State);
-    EXPECT_EQ(std::vector<std::string>(screen_.begin(), screen_.end()), c.Screen);
+    EXPECT_EQ(TextsOf(screen_), c.Screen);
     EXPECT_FALSE(exprError_);
   }
 
@@ -115,7 +115,7 @@ class GeneratorTest : public ::testing::Test {
   GeneratorState state_;
   TextBuffer output_;
   bool exprError_ = false;
-  std::vector<std::string_view> screen_;
+  std::vector<Message> screen_;
   std::vector<PlacedMessage> messages_;
 };
 

@@ -94,7 +94,7 @@ class Execution : public ::testing::Test {
     const TextList RpnItems = ListOf(items);
     GeneratorState state;
     TextBuffer output;
-    std::vector<std::string_view> screen;
+    std::vector<Message> screen;
     std::vector<PlacedMessage> messages;
     bool exprError = false;
     GeneratorContext ctx{state, output, screen, messages, false, exprError};

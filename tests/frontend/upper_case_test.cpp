@@ -21,25 +21,29 @@ char Expected(int c) {
   return at == std::string::npos ? static_cast<char>(c) : kCapital[at];
 }
 
+// The bytes UpperCase writes for `line`, and nothing behind them.
+std::string Upper(std::string_view line) {
+  std::string out(line.size() + 1, '#');
+  UpperCase(line, out.data());
+  EXPECT_EQ(out.back(), '#') << "no byte is written behind the line";
+  out.pop_back();
+  return out;
+}
+
 TEST(UpperCase, EveryByteAsTheRuleGivesIt) {
   std::string line, expected;
   for (int c = 0; c < 256; ++c) {
     line += static_cast<char>(c);
     expected += Expected(c);
   }
-  std::string out = "left over from a longer line before this one, which must not show";
-  UpperCase(line, out);
-  EXPECT_EQ(out, expected);
-  UpperCase("a%+b?", out);
-  EXPECT_EQ(out, "A%+B?");
-  UpperCase("", out);
-  EXPECT_EQ(out, "");
+  EXPECT_EQ(Upper(line), expected);
+  EXPECT_EQ(Upper("a%+b?"), "A%+B?");
+  EXPECT_EQ(Upper(""), "");
 }
 
 // A line without a byte of 0x80 or above is upper-cased many bytes at once: every ASCII
 // byte at every place of lines of every length up to 40, the last bytes included.
 TEST(UpperCase, EveryAsciiByteAtEveryPlaceOfShortLines) {
-  std::string out;
   for (std::size_t size = 0; size <= 40; ++size) {
     for (int c = 0; c < 0x80; ++c) {
       for (std::size_t at = 0; at < size; ++at) {
@@ -47,8 +51,7 @@ TEST(UpperCase, EveryAsciiByteAtEveryPlaceOfShortLines) {
         line[at] = static_cast<char>(c);
         std::string expected(size, 'Z');
         expected[at] = Expected(c);
-        UpperCase(line, out);
-        ASSERT_EQ(out, expected) << size << " " << c << " " << at;
+        ASSERT_EQ(Upper(line), expected) << size << " " << c << " " << at;
       }
     }
   }

@@ -80,8 +80,7 @@ TEST_F(ExpressionCompiler, CompilesLines) {
     EXPECT_EQ(LinesOf(state.OutputText), c.Output);
     EXPECT_EQ(state.OutputText, TextOf(c.Output));
     EXPECT_EQ(state.ExprError, c.ExprError);
-    EXPECT_EQ(std::vector<std::string>(state.ScreenMessages.begin(), state.ScreenMessages.end()),
-              c.Screen);
+    EXPECT_EQ(TextsOf(state.ScreenMessages), c.Screen);
   }
 }
 

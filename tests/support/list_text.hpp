@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "codegen/messages.hpp"
 #include "frontend/operator_table.hpp"
 #include "frontend/text_list.hpp"
 
@@ -31,6 +33,14 @@ inline std::string EachFollowedByBlank(const TextList& list) {
     text += ' ';
   }
   return text;
+}
+
+// The texts of messages, as the screen shows them.
+inline std::vector<std::string> TextsOf(const std::vector<Message>& messages) {
+  std::vector<std::string> texts;
+  for (const Message message : messages)
+    texts.emplace_back(MessageText(message));
+  return texts;
 }
 
 // A list from texts separated by single blanks, as pieces of `line`, which must outlive
