@@ -142,7 +142,8 @@ BENCHMARK(BM_BatchInstructions)->Unit(benchmark::kMillisecond)->Iterations(1);
 // gigabytes. The shapes are those that took the most, each by a part of the pipeline.
 constexpr std::size_t kShapeLineBytes = 200000000;
 constexpr const char* kLineShapes[] = {
-    ")", "-", "(", "a%+b&+", "a%+(", "a!^", "abs(", "a%,", "-a%+", "a$+", "not a%+", "a%+b%*",
+    ")",   "-",    "(",   "a%+b&+",  "a%+(",   "a!^",   "abs(",
+    "a%,", "-a%+", "a$+", "not a%+", "a%+b%*", "a+b%+",
 };
 
 void BM_BatchLineShape(benchmark::State& state) {

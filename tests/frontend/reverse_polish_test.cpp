@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "tests/support/list_text.hpp"
 
@@ -210,6 +212,37 @@ TEST_F(ReversePolishTest, ConvertingIntoUsedStorageGivesWhatFreshStorageGets) {
     EXPECT_EQ(RpnItems.Count(), freshItems.Count());
     EXPECT_EQ(RpnItems.At(RpnItems.Count() + 1), "");
     EXPECT_EQ(state.OperatorStack.size(), freshState.OperatorStack.size());
+  }
+}
+
+TEST_F(ReversePolishTest, ItemsWrittenOverTheirTokensAreTheItemsBesideThem) {
+  // Every item is a token already read, so that the items, written into the tokens' own
+  // storage, never overtake the token being converted; unmatched ")" and a line of "("
+  // included, whose stack holds every token.
+  const Case kMore[] = {
+      {") ) A% + B% ) :", "A% B% +"},
+      {"( ( ( ( A% :", "A% ( ( ( ("},
+      {"- - - A% , B% ) :", "A% -% -% -% B%"},
+  };
+  std::vector<Case> cases(std::begin(kWorkedExamples), std::end(kWorkedExamples));
+  cases.insert(cases.end(), std::begin(kMore), std::end(kMore));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("Tokens \"") + c.tokens + "\"");
+    const TextList Tokens = ListOf(c.tokens);
+    const int unmatched = ConvertToRpn(Tokens, RpnItems, state, OutputText);
+    const std::string beside(OutputText.View());
+
+    TextList list = ListOf(c.tokens);
+    const TextPiece* const storage = list.Entries.data();
+    RpnState overState;
+    TextBuffer overOutput;
+    EXPECT_EQ(ConvertToRpn(list, list, overState, overOutput), unmatched);
+    EXPECT_EQ(JoinList(list), JoinList(RpnItems));
+    EXPECT_EQ(JoinList(list), c.rpnItems);
+    EXPECT_EQ(list.Entries.data(), storage) << "the items took the tokens' room";
+    EXPECT_EQ(overOutput.View(), beside);
+    EXPECT_EQ(overState.UnmatchedPlaces, state.UnmatchedPlaces);
+    OutputText.clear();
   }
 }
 

@@ -278,5 +278,28 @@ TEST_F(ExpressionCompiler, HandsALongTextToItsDrainAsItIsGenerated) {
   EXPECT_NE(rest.View().find("! CALL  IntegerExp"), std::string::npos);
 }
 
+// A line whose items take the tokens' room compiles to the same text, items and messages,
+// and leaves no tokens behind: their storage is the items'.
+TEST_F(ExpressionCompiler, ItemsOverTheTokensAreTheItemsBesideThem) {
+  for (const std::string line : {"a%+b%*3%", ")-a%+(b&-c%)^2%,abs(d?", "not a+b%+c&=d$"}) {
+    SCOPED_TRACE(line);
+    CompileExpression(line, state_);
+
+    CompilerState over;
+    ReadExpression(line, over);
+    const TextPiece* const tokens = over.Tokens.Entries.data();
+    TextBuffer text;
+    CompileTokens(over, text, nullptr, ItemRoom::kOverTokens);
+    EXPECT_EQ(text, state_.OutputText.View());
+    EXPECT_EQ(JoinList(over.RpnItems), JoinList(state_.RpnItems));
+    EXPECT_EQ(over.RpnItems.Entries.data(), tokens);
+    EXPECT_EQ(over.Tokens.Count(), 0);
+    EXPECT_EQ(over.Tokens.Entries.capacity(), 0u) << "the tokens keep no room of their own";
+    EXPECT_EQ(over.Messages, state_.Messages);
+    EXPECT_EQ(over.ScreenMessages, state_.ScreenMessages);
+    EXPECT_EQ(over.ExprError, state_.ExprError);
+  }
+}
+
 }  // namespace
 }  // namespace exprasm::testing
