@@ -59,6 +59,7 @@ class PaddedLine {
   friend bool operator==(const PaddedLine& line, std::string_view text) {
     return line.Text() == text;
   }
+  friend bool operator==(const PaddedLine& a, const PaddedLine& b) { return a.Text() == b.Text(); }
 
  private:
   std::size_t Size() const { return storage_.size() - kPaddedBytes; }
