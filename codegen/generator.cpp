@@ -44,7 +44,7 @@ void SaveAccumulator(GeneratorContext& ctx) {
   GeneratorState& state = ctx.State;
   EmitLine(ctx, "! PUSH  ", StackRegA(state.AccType));
   PopOperand(state);
-  PushOperand(state, PushPattern(state.AccType));
+  PushOperand(state, StackedMarker(state.AccType));
   state.AccBusy = false;
 }
 
@@ -93,6 +93,7 @@ void GenerateCode(GeneratorContext& ctx, std::string_view ExprText,
   state.AccBusy = false;
   state.PendingOperand = false;
   state.OperandStack.clear();
+  state.Line = ExprText;
   state.PowerType = 0;
 
   const std::size_t count = RpnItems.size();
@@ -112,7 +113,7 @@ void GenerateCode(GeneratorContext& ctx, std::string_view ExprText,
         state.PendingOperand = true;
       }
     }
-    PushOperand(state, item.OperandText(ExprText));
+    PushOperand(state, OperandEntry::Piece(item.Start(), item.Length()));
   }
   AppendPowerRoutine(ctx, state.PowerType);
 }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -12,54 +13,77 @@
 
 namespace exprasm {
 
-// Puts `text` on top of OperandStack; it must outlive the generation (a piece of
-// ExprText or a fixed text).
-inline void PushOperand(GeneratorState& state, std::string_view text) {
-  state.OperandStack.push_back(text);
-}
-
-// Removes the top entry and returns it; the empty text when the stack is empty.
-inline std::string_view PopOperand(GeneratorState& state) {
-  if (state.OperandStack.empty()) return {};
-  const std::string_view top = state.OperandStack.back();
-  state.OperandStack.pop_back();
-  return top;
-}
-
-// The TypeIndex of the entry `depth` below the top (0 = top). An entry below the bottom
-// of the stack reads as untyped.
-inline int EntryType(const GeneratorState& state, std::size_t depth) {
-  const std::vector<std::string_view>& stack = state.OperandStack;
-  if (depth >= stack.size()) return kUntyped;
-  return TypeIndexOf(stack[stack.size() - 1 - depth]);
-}
-
 namespace operand_stack_detail {
 
-// Every AccMarker there can be, for t 0..3 and each byte, or no character after a load
-// from a missing operand: "^", RegA(t) and the character, at most five bytes.
-struct AccMarkerTexts {
+// The text of every marker: the AccMarkers there can be, for t 0..3 and each byte, or no
+// character after a load from a missing operand ("^", RegA(t) and the character), then
+// the StackedMarkers PushPattern(t) for t 0..3.
+struct MarkerTexts {
   static constexpr std::size_t kNoChar = 256;
+  static constexpr std::size_t kAccMarkersOfType = kNoChar + 1;
+  static constexpr std::size_t kFirstStacked = 4 * kAccMarkersOfType;
   struct Text {
-    std::array<char, 5> Bytes{};
-    std::size_t Size = 0;
+    std::array<char, 9> Bytes{};
+    std::uint8_t Size = 0;
   };
-  std::array<std::array<Text, kNoChar + 1>, 4> ByType{};
+  std::array<Text, kFirstStacked + 4> Texts{};
 
-  constexpr AccMarkerTexts() {
-    for (std::size_t t = 0; t < ByType.size(); ++t) {
+  constexpr MarkerTexts() {
+    for (std::size_t t = 0; t < 4; ++t) {
       for (std::size_t c = 0; c <= kNoChar; ++c) {
-        Text& text = ByType[t][c];
+        Text& text = Texts[t * kAccMarkersOfType + c];
         text.Bytes[text.Size++] = '^';
         for (char r : RegA(static_cast<int>(t)))
           text.Bytes[text.Size++] = r;
         if (c != kNoChar) text.Bytes[text.Size++] = static_cast<char>(c);
       }
+      Text& stacked = Texts[kFirstStacked + t];
+      for (char p : PushPattern(static_cast<int>(t)))
+        stacked.Bytes[stacked.Size++] = p;
     }
   }
 };
 
-inline constinit const AccMarkerTexts kAccMarkers;
+inline constinit const MarkerTexts kMarkers;
+
+}  // namespace operand_stack_detail
+
+// The text of an entry of OperandStack.
+inline std::string_view EntryText(const GeneratorState& state, OperandEntry entry) {
+  if (!entry.IsMarker()) return entry.PieceOf(state.Line);
+  const auto& text = operand_stack_detail::kMarkers.Texts[entry.MarkerNumber()];
+  return {text.Bytes.data(), text.Size};
+}
+
+// The StackedMarker PushPattern(t) as an entry.
+inline OperandEntry StackedMarker(int t) {
+  using operand_stack_detail::MarkerTexts;
+  return OperandEntry::Marker(static_cast<std::uint32_t>(MarkerTexts::kFirstStacked) +
+                              static_cast<std::uint32_t>(t));
+}
+
+// Puts `entry` on top of OperandStack.
+inline void PushOperand(GeneratorState& state, OperandEntry entry) {
+  state.OperandStack.push_back(entry);
+}
+
+// Removes the top entry and returns its text; the empty text when the stack is empty.
+inline std::string_view PopOperand(GeneratorState& state) {
+  if (state.OperandStack.empty()) return {};
+  const OperandEntry top = state.OperandStack.back();
+  state.OperandStack.pop_back();
+  return EntryText(state, top);
+}
+
+// The TypeIndex of the entry `depth` below the top (0 = top). An entry below the bottom
+// of the stack reads as untyped.
+inline int EntryType(const GeneratorState& state, std::size_t depth) {
+  const std::vector<OperandEntry>& stack = state.OperandStack;
+  if (depth >= stack.size()) return kUntyped;
+  return TypeIndexOf(EntryText(state, stack[stack.size() - 1 - depth]));
+}
+
+namespace operand_stack_detail {
 
 // The rest of LoadTwoOperands, for an accumulator that does not hold the left value.
 std::string_view BringLeftOperand(GeneratorContext& ctx, int t, std::string_view left,
@@ -67,16 +91,15 @@ std::string_view BringLeftOperand(GeneratorContext& ctx, int t, std::string_view
 
 }  // namespace operand_stack_detail
 
-// The AccMarker "^" + RegA(t) + AccTypeChar: the value is in the accumulator. A fixed
-// text, like the operands' pieces, so that the stack's views stay valid. Inline, for the
-// walk (see Dispatch in generator.cpp).
-inline std::string_view AccMarker(int t, std::optional<char> AccTypeChar) {
-  using operand_stack_detail::AccMarkerTexts;
+// The AccMarker "^" + RegA(t) + AccTypeChar as an entry: the value is in the accumulator.
+// Inline, for the walk (see Dispatch in generator.cpp).
+inline OperandEntry AccMarker(int t, std::optional<char> AccTypeChar) {
+  using operand_stack_detail::MarkerTexts;
   const std::size_t c =
-      AccTypeChar ? static_cast<unsigned char>(*AccTypeChar) : AccMarkerTexts::kNoChar;
+      AccTypeChar ? static_cast<unsigned char>(*AccTypeChar) : MarkerTexts::kNoChar;
   const std::size_t type = static_cast<std::size_t>(t >= kUntyped && t <= kLong ? t : kUntyped);
-  const AccMarkerTexts::Text& text = operand_stack_detail::kAccMarkers.ByType[type][c];
-  return {text.Bytes.data(), text.Size};
+  return OperandEntry::Marker(
+      static_cast<std::uint32_t>(type * MarkerTexts::kAccMarkersOfType + c));
 }
 
 // Pushes the AccMarker of the accumulator's value of type t: the result is there.

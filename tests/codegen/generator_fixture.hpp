@@ -81,8 +81,10 @@ class GeneratorTest : public ::testing::Test {
   }
 
   std::vector<std::string> Stack() const {
-    const std::vector<std::string_view>& entries = state_.OperandStack;
-    return {entries.begin(), entries.end()};
+    std::vector<std::string> texts;
+    for (const OperandEntry entry : state_.OperandStack)
+      texts.emplace_back(EntryText(state_, entry));
+    return texts;
   }
 
   // Walks the case's items from a fresh generator state and checks all it leaves.
@@ -103,15 +105,22 @@ class GeneratorTest : public ::testing::Test {
   GeneratorContext Context(bool RpnFailed = false) {
     return {state_, output_, screen_, messages_, RpnFailed, exprError_};
   }
-  // The entries are views, so the fixture keeps their texts.
+  // The entries are pieces of a line, which the fixture keeps.
   void SetStack(const std::vector<std::string>& entries) {
     state_ = GeneratorState{};
-    stackTexts_ = entries;
-    for (const std::string& entry : stackTexts_)
-      PushOperand(state_, entry);
+    stackLine_.clear();
+    for (const std::string& entry : entries)
+      stackLine_ += entry + ' ';
+    state_.Line = stackLine_;
+    std::uint32_t start = 0;
+    for (const std::string& entry : entries) {
+      const auto length = static_cast<std::uint32_t>(entry.size());
+      PushOperand(state_, OperandEntry::Piece(start, length));
+      start += length + 1;
+    }
   }
 
-  std::vector<std::string> stackTexts_;
+  std::string stackLine_;
   GeneratorState state_;
   TextBuffer output_;
   bool exprError_ = false;

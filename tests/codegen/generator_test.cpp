@@ -165,7 +165,8 @@ TEST_F(GenerationDriver, AppendsEveryLineInOrderBehindWhatTheTextHolds) {
 TEST_F(GenerationDriver, PopOfAnEmptyStackGivesTheEmptyTextAndChangesNothing) {
   EXPECT_EQ(PopOperand(state_), "");
   EXPECT_EQ(state_.OperandStack.size(), 0u);
-  PushOperand(state_, "A?");
+  state_.Line = "A?";
+  PushOperand(state_, OperandEntry::Piece(0, 2));
   EXPECT_EQ(PopOperand(state_), "A?");
   EXPECT_EQ(PopOperand(state_), "");
   EXPECT_EQ(state_.OperandStack.size(), 0u);
