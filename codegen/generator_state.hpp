@@ -34,6 +34,7 @@ class OperandEntry {
   std::uint32_t start_;
   std::uint32_t length_;
 };
+static_assert(sizeof(OperandEntry) == 8);
 
 // The accumulator is free (neither flag), busy (AccBusy: it holds the last result, not
 // saved) or pending (both: the operand on top of OperandStack is to be combined with it

@@ -46,5 +46,6 @@ class TextPiece {
   std::uint32_t start_ = 0;
   std::uint32_t length_ = 0;
 };
+static_assert(sizeof(TextPiece) == 8);
 
 }  // namespace exprasm
