@@ -20,23 +20,33 @@ namespace exprasm {
 
 namespace text_list_detail {
 
-// Every operator text followed by blanks in a slot of eight bytes (index = row), and the
-// length of the text and one blank.
-struct OperatorSlot {
-  std::array<char, 8> Text;
-  std::uint8_t Length;
-};
-inline constexpr auto kOperatorSlots = [] {
-  std::array<OperatorSlot, OpCount + 1> slots{};
+// Every operator text followed by blanks, kPaddedBytes in all (index = row), in a power of
+// two of slots, so that the low bits of any entry's length word name one.
+inline constexpr std::size_t kSlots = 64;
+static_assert(OpCount < kSlots, "every row has a slot");
+inline constexpr auto kOperatorTexts = [] {
+  std::array<std::array<char, kPaddedBytes>, kSlots> texts{};
+  for (auto& text : texts)
+    text.fill(' ');
   for (int row = 1; row <= OpCount; ++row) {
-    OperatorSlot& slot = slots[static_cast<std::size_t>(row)];
-    slot.Text.fill(' ');
     const std::string_view text = OperatorRowAt(row).OpToken;
-    if (text.size() + 1 > slot.Text.size()) throw "an operator and its blank fit a slot";
+    if (text.size() >= kPaddedBytes) throw "an operator and its blank fit a slot";
     for (std::size_t i = 0; i < text.size(); ++i)
-      slot.Text[i] = text[i];
-    slot.Length = static_cast<std::uint8_t>(text.size() + 1);
+      texts[static_cast<std::size_t>(row)][i] = text[i];
   }
+  return texts;
+}();
+// Where each slot's text starts, and its operator's length (0 in a slot of no row).
+struct OperatorSlots {
+  std::array<const char*, kSlots> Texts{};
+  std::array<std::size_t, kSlots> Lengths{};
+};
+inline constexpr OperatorSlots kOperatorSlots = [] {
+  OperatorSlots slots{};
+  for (std::size_t i = 0; i < kSlots; ++i)
+    slots.Texts[i] = kOperatorTexts[i].data();
+  for (int row = 1; row <= OpCount; ++row)
+    slots.Lengths[static_cast<std::size_t>(row)] = OperatorRowAt(row).OpToken.size();
   return slots;
 }();
 
@@ -64,31 +74,43 @@ struct TextList {
   // Stores `piece` as entry Count + 1.
   void Append(TextPiece piece) { Entries.push_back(piece); }
   // Appends the texts of `count` entries from entry `first` + 1, each followed by one
-  // blank: the list as the screen shows it. `line` is Line padded. A speed trick, one room
-  // and a copy of one width an entry: 4 788 against 5 213 instructions a line (callgrind).
+  // blank: the list as the screen shows it. `line` is Line padded.
+  // A speed trick, one room, no branch on the kind: 251 against 269 ms at -j 1 (make bench).
   void AppendJoined(std::size_t first, std::size_t count, PaddedView line, TextBuffer& out) const {
     using text_list_detail::kOperatorSlots;
     // An operator and its blank, or an operand of up to kPaddedBytes and its blank, take no
     // more than this; a longer operand makes room of its own.
     constexpr std::size_t kMostShort = kPaddedBytes + 1;
-    std::size_t left = count;
-    char* room = out.Room(left * kMostShort + kPaddedBytes);
+    const std::span<const TextPiece> pieces = Pieces().subspan(first, count);
+    char* room = out.Room(count * kMostShort + kPaddedBytes);
     char* to = room;
-    for (const TextPiece piece : Pieces().subspan(first, count)) {
-      --left;
-      if (piece.IsOperator()) {
-        const text_list_detail::OperatorSlot& slot = kOperatorSlots[piece.Row()];
-        std::memcpy(to, slot.Text.data(), slot.Text.size());
-        to += slot.Length;
+    for (auto piece = pieces.begin(); piece != pieces.end(); ++piece) {
+      // An operand's text, worked out before the test for a long one, whose copy needs it
+      // too: so the compiler leaves it out of the choice below, which stays branch-free.
+      const char* from = line.Text().data() + piece->Start();
+      std::size_t length = piece->Length();
+      // An operator's length word has its top bit set: as a signed number it is never long.
+      if (static_cast<std::int32_t>(length) > static_cast<std::int32_t>(kPaddedBytes)) {
+        const auto left = static_cast<std::size_t>(pieces.end() - piece - 1);
+        out.Commit(static_cast<std::size_t>(to - room));
+        room = out.Room(length + 1 + left * kMostShort + kPaddedBytes);
+        to = line.CopyPiece(room, piece->Start(), length);
+        *to++ = ' ';
         continue;
       }
-      if (piece.Length() > kPaddedBytes) {
-        out.Commit(static_cast<std::size_t>(to - room));
-        room = out.Room(piece.Length() + 1 + left * kMostShort + kPaddedBytes);
-        to = room;
+      // Below the top bit an operator's length word holds its row, so the low bits name its
+      // slot (an operand's name one not used). Both slot values are read for every entry and
+      // taken only for an operator: a conditional move, not a branch on the kind.
+      const std::size_t slot = length % text_list_detail::kSlots;
+      const char* const slotText = kOperatorSlots.Texts[slot];
+      const std::size_t slotLength = kOperatorSlots.Lengths[slot];
+      if (piece->IsOperator()) {
+        from = slotText;
+        length = slotLength;
       }
-      to = line.CopyPiece(to, piece.Start(), piece.Length());
-      *to++ = ' ';
+      std::memcpy(to, from, kPaddedBytes);
+      to[length] = ' ';
+      to += length + 1;
     }
     out.Commit(static_cast<std::size_t>(to - room));
   }
