@@ -9,6 +9,9 @@ namespace exprasm {
 
 enum class CharClass : unsigned char { Word, Blank, Single, Relational, Other };
 
+// The one byte of the Blank class.
+inline constexpr char kBlank = ' ';
+
 // Lower-case letters count as letters, as if the line had been upper-cased; the token
 // texts are still cut from the line unchanged.
 constexpr CharClass ClassOfByte(unsigned char c) {
@@ -16,7 +19,7 @@ constexpr CharClass ClassOfByte(unsigned char c) {
     return CharClass::Word;
   }
   switch (c) {
-    case ' ':
+    case kBlank:
       return CharClass::Blank;
     case ',':
     case '(':
