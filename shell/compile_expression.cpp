@@ -18,7 +18,7 @@ void ReadExpression(std::string_view line, CompilerState& state) {
   UpperCase(line, text);
   text[line.size()] = ':';  // the end mark of the expression for the front end
 
-  Tokenize(state.ExprText, state.Tokens);
+  Tokenize(state.ExprText.View(), state.Tokens);
 }
 
 void CompileTokens(CompilerState& state, TextBuffer& out, OutputDrain* drain, ItemRoom room) {

@@ -18,28 +18,27 @@ TEST(SteadyStateTest, RepeatedCompilesAllocateNothing) {
   RpnState state;
   TextBuffer OutputText;
   OutputText.reserve(256);
-  const std::string lines[] = {
-      "FIRST_LONG_VARIABLE_NAME% + SECOND_LONG_VARIABLE_NAME% * (NOT - C% ^ 2) >= 99:",
-      "A%+B%*3:",
-      "SIN(A%)+COS(B%)) - LOG10(ANOTHER_LONG_VARIABLE_NAME&):",
-      "MAX(A%,B%):",
-  };
+  PaddedLine lines[4];
+  lines[0].Assign("FIRST_LONG_VARIABLE_NAME% + SECOND_LONG_VARIABLE_NAME% * (NOT - C% ^ 2) >= 99:");
+  lines[1].Assign("A%+B%*3:");
+  lines[2].Assign("SIN(A%)+COS(B%)) - LOG10(ANOTHER_LONG_VARIABLE_NAME&):");
+  lines[3].Assign("MAX(A%,B%):");
   // The first pass lets the lists grow to their working size.
-  for (const std::string& line : lines) {
-    Tokenize(line, Tokens);
+  for (const PaddedLine& line : lines) {
+    Tokenize(line.View(), Tokens);
     ConvertToRpn(Tokens, RpnItems, state, OutputText);
   }
-  for (const std::string& line : lines) {
+  for (const PaddedLine& line : lines) {
     OutputText.clear();
     const long before = testing::AllocationCount();
-    Tokenize(line, Tokens);
+    Tokenize(line.View(), Tokens);
     ConvertToRpn(Tokens, RpnItems, state, OutputText);
-    EXPECT_EQ(testing::AllocationCount() - before, 0) << "ExprText \"" << line << "\"";
+    EXPECT_EQ(testing::AllocationCount() - before, 0) << "ExprText \"" << line.Text() << "\"";
   }
   // The counter does see allocations, so the check above can fail.
   const long before = testing::AllocationCount();
   TextList fresh;
-  Tokenize(lines[0], fresh);
+  Tokenize(lines[0].View(), fresh);
   EXPECT_GT(testing::AllocationCount() - before, 0);
 }
 

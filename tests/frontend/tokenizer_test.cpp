@@ -89,8 +89,9 @@ const Case kEdgeCases[] = {
 };
 
 void ExpectTokens(const Case& c) {
+  PaddedLine line;
   TextList Tokens;
-  Tokenize(c.exprText, Tokens);
+  Tokenize(line.Assign(c.exprText), Tokens);
   EXPECT_EQ(JoinList(Tokens), c.tokens) << "ExprText \"" << c.exprText << "\"";
 }
 
@@ -104,22 +105,22 @@ TEST(TokenizerTest, EdgeCases) {
     ExpectTokens(c);
 }
 
-TEST(TokenizerTest, LookAheadStopsAtTheEndOfTheLineNotOfItsStorage) {
-  // The line ends after "<"; the "=" behind it in memory is not part of it.
-  const std::string storage = "A<=B:";
+TEST(TokenizerTest, LookAheadStopsAtTheEndOfTheLine) {
+  PaddedLine line;
   TextList Tokens;
-  Tokenize(std::string_view(storage).substr(0, 2), Tokens);
+  Tokenize(line.Assign("A<"), Tokens);
   EXPECT_EQ(JoinList(Tokens), "A <");
-  // A word that the line's end cuts off is no token, whatever follows it in memory.
+  // A word that the line's end cuts off is no token, though the blanks of the padding
+  // stand behind it.
   const std::string word = "AB%DEFGHIJKL+M:";
-  Tokenize(std::string_view(word).substr(0, 12), Tokens);
+  Tokenize(line.Assign(std::string_view(word).substr(0, 12)), Tokens);
   EXPECT_EQ(JoinList(Tokens), "");
-  Tokenize(std::string_view(word).substr(0, 13), Tokens);
+  Tokenize(line.Assign(std::string_view(word).substr(0, 13)), Tokens);
   EXPECT_EQ(JoinList(Tokens), "AB%DEFGHIJKL +");
-  Tokenize(std::string_view(word).substr(0, 5), Tokens);
+  Tokenize(line.Assign(std::string_view(word).substr(0, 5)), Tokens);
   EXPECT_EQ(JoinList(Tokens), "");
   for (std::size_t length = 1; length <= 10; ++length) {
-    Tokenize(std::string_view("ABCDEFGHIJK+L:").substr(0, length), Tokens);
+    Tokenize(line.Assign(std::string_view("ABCDEFGHIJK+L:").substr(0, length)), Tokens);
     EXPECT_EQ(JoinList(Tokens), "") << length;
   }
 }
@@ -129,8 +130,9 @@ TEST(TokenizerTest, ALineOfMoreThanTwoHundredTokensIsTokenizedWhole) {
   for (int i = 0; i < 150; ++i)
     exprText += "A%+";
   exprText += "B%:";
+  PaddedLine line;
   TextList Tokens;
-  Tokenize(exprText, Tokens);
+  Tokenize(line.Assign(exprText), Tokens);
   ASSERT_EQ(Tokens.Count(), 302);
   for (int i = 1; i <= 300; ++i)
     ASSERT_EQ(Tokens.At(i), i % 2 == 1 ? "A%" : "+") << i;
@@ -150,8 +152,9 @@ TEST(TokenizerTest, WordsOfEveryLengthEndAtTheirDelimiter) {
         if (length > 1) word[length / 2] = '%';
         // Bytes of every class behind the delimiter, within the sixteen classed with it.
         const std::string line = before + word + delimiter + "$$%X AND:";
+        PaddedLine padded;
         TextList Tokens;
-        Tokenize(line, Tokens);
+        Tokenize(padded.Assign(line), Tokens);
         const std::string at = "\"" + line + "\"";
         int found = 0;
         for (int i = 1; i <= Tokens.Count(); ++i) {
@@ -167,29 +170,33 @@ TEST(TokenizerTest, WordsOfEveryLengthEndAtTheirDelimiter) {
   for (const char* name : {"AND", "OR", "XOR", "NOT", "SIN", "ARCTAN", "LOG10", "EXP10", "99"}) {
     for (const char* behind : {" ", "(", "+", "<", ":"}) {
       const std::string line = std::string("A% ") + name + behind + "%%%%%%%%%:";
+      PaddedLine padded;
       TextList Tokens;
-      Tokenize(line, Tokens);
+      Tokenize(padded.Assign(line), Tokens);
       ASSERT_GE(Tokens.Count(), 2) << line;
       EXPECT_EQ(Tokens.At(2), name) << line;
       EXPECT_TRUE(Tokens.Entries[1].IsOperator()) << line;
     }
     // A character of the Other class right behind it makes the word an operand.
     const std::string line = std::string("A% ") + name + "%B:";
+    PaddedLine padded;
     TextList Tokens;
-    Tokenize(line, Tokens);
+    Tokenize(padded.Assign(line), Tokens);
     EXPECT_EQ(JoinList(Tokens), std::string("A% ") + name + "%B :");
     EXPECT_FALSE(Tokens.Entries[1].IsOperator()) << line;
   }
 }
 
 TEST(TokenizerTest, TokenizingIntoAUsedListGivesWhatAFreshListGets) {
+  PaddedLine first;
   TextList used;
-  Tokenize("LONG_FIRST_VARIABLE_NAME% + SECOND_LONG_NAME% * (C% - D%) >= 99:", used);
+  Tokenize(first.Assign("LONG_FIRST_VARIABLE_NAME% + SECOND_LONG_NAME% * (C% - D%) >= 99:"), used);
   ASSERT_EQ(used.Count(), 12);
   for (const Case& c : kWorkedExamples) {
+    PaddedLine line;
     TextList fresh;
-    Tokenize(c.exprText, fresh);
-    Tokenize(c.exprText, used);
+    Tokenize(line.Assign(c.exprText), fresh);
+    Tokenize(line.View(), used);
     EXPECT_EQ(JoinList(used), JoinList(fresh)) << "ExprText \"" << c.exprText << "\"";
     EXPECT_EQ(used.Count(), fresh.Count());
     EXPECT_EQ(used.At(used.Count() + 1), "");
@@ -225,7 +232,8 @@ std::vector<std::pair<std::string, bool>> CutByteByByte(std::string_view line) {
 }
 
 std::vector<std::pair<std::string, bool>> CutByTokenize(std::string_view line, TextList& Tokens) {
-  Tokenize(line, Tokens);
+  PaddedLine padded;
+  Tokenize(padded.Assign(line), Tokens);
   std::vector<std::pair<std::string, bool>> tokens;
   for (int i = 1; i <= Tokens.Count(); ++i) {
     tokens.emplace_back(std::string(Tokens.At(i)),
@@ -257,6 +265,19 @@ std::string RandomLine(std::mt19937& random, std::size_t atLeast) {
   while (line.size() < atLeast)
     line += kPieces[pick(random)];
   return line;
+}
+
+// Every byte value behind a word, at every place of a block of sixteen, ends the word or
+// stays in it as its class says.
+TEST(TokenizerTest, EveryByteEndsAWordAsItsClassSays) {
+  TextList Tokens;
+  for (int c = 0; c < 256; ++c) {
+    for (std::size_t before = 0; before < 16; ++before) {
+      const std::string line = std::string(before, 'W') + static_cast<char>(c) + "W:";
+      ASSERT_EQ(CutByTokenize(line, Tokens), CutByteByByte(line))
+          << "byte " << c << " at " << before;
+    }
+  }
 }
 
 // Lines of any length, words of any length at any place and a line of megabytes are cut
