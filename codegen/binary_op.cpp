@@ -23,21 +23,20 @@ std::string_view ByteForm(std::string_view op) {
 void EmitBinaryOp(GeneratorContext& ctx, std::string_view op) {
   GeneratorState& state = ctx.State;
 
-  const int tR = EntryType(state, 0);
-  const int tL = EntryType(state, 1);
-  if (tR != tL) {
+  const Operand right = PeekOperand(state, 0);
+  const Operand left = PeekOperand(state, 1);
+  if (right.Type != left.Type) {
     // This one message belongs on the screen, not in the generated text.
     ShowMessage(ctx, Message::kTypeMismatch);
     return;
   }
-  if (tR == kString) return;
-  if (tR == kUntyped) EmitMessage(ctx, Message::kUntyped);
-  const int t = tR;
+  if (right.Type == kString) return;
+  if (right.Type == kUntyped) EmitMessage(ctx, Message::kUntyped);
+  const int t = right.Type;
   if (t == kByte) op = ByteForm(op);
 
-  const std::string_view right = PopOperand(state);
-  const std::string_view left = PopOperand(state);
-  const std::string_view source = LoadTwoOperands(ctx, t, left, right);
+  DropOperands(state, 2);
+  const std::string_view source = LoadTwoOperands(ctx, t, left.Text, right.Text);
 
   // A division of type 0 emits the empty sign-extension entry: an empty line. A byte DIV
   // divides all of AX, whose high byte nothing has cleared (a byte MUL leaves the high

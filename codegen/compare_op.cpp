@@ -9,25 +9,26 @@ void EmitCompareOp(GeneratorContext& ctx, std::string_view SetText) {
   GeneratorState& state = ctx.State;
 
   // Both types come from the entries, whatever the accumulator holds.
-  const int tR = EntryType(state, 0);
-  const int tL = EntryType(state, 1);
-  if (tR != tL) {
+  const Operand right = PeekOperand(state, 0);
+  const Operand left = PeekOperand(state, 1);
+  if (right.Type != left.Type) {
     EmitPlainMessage(ctx, Message::kTypeMismatch);
     return;
   }
-  if (tR == kString) return;
-  if (tR == kUntyped) EmitPlainMessage(ctx, Message::kUntyped);
-  const int t = tR;
+  if (right.Type == kString) return;
+  if (right.Type == kUntyped) EmitPlainMessage(ctx, Message::kUntyped);
+  const int t = right.Type;
 
-  const std::string_view R = PopOperand(state);
-  const std::string_view L = PopOperand(state);
+  DropOperands(state, 2);
 
   std::string_view source;
-  if (state.AccBusy && !state.PendingOperand && SetText == "! SETE " && L != PushPattern(t)) {
-    // Equality does not depend on the order: compare the accumulator with L in place.
-    source = L;
+  if (state.AccBusy && !state.PendingOperand && SetText == "! SETE " &&
+      left.Text != PushPattern(t)) {
+    // Equality does not depend on the order: compare the accumulator with the left operand
+    // in place.
+    source = left.Text;
   } else {
-    source = LoadTwoOperands(ctx, t, L, R);
+    source = LoadTwoOperands(ctx, t, left.Text, right.Text);
   }
 
   // The CMP line names the accumulator as the loads do: a byte compare is of AL alone.

@@ -43,7 +43,7 @@ int ArityOf(TextPiece item) {
 void SaveAccumulator(GeneratorContext& ctx) {
   GeneratorState& state = ctx.State;
   EmitLine(ctx, "! PUSH  ", StackRegA(state.AccType));
-  PopOperand(state);
+  DropOperands(state, 1);
   PushOperand(state, StackedMarker(state.AccType));
   state.AccBusy = false;
 }

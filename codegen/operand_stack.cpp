@@ -12,22 +12,23 @@ void MarkAccumulatorLoaded(GeneratorState& state, std::string_view right) {
 
 bool LoadSingleOperand(GeneratorContext& ctx, int& t) {
   GeneratorState& state = ctx.State;
-  t = state.AccBusy ? state.AccType : EntryType(state, 0);
+  const Operand X = PeekOperand(state, 0);
+  t = state.AccBusy ? state.AccType : X.Type;
   if (t == kString) {
     EmitMessage(ctx, Message::kNotNumericError);
     return false;
   }
   if (t == kUntyped) EmitMessage(ctx, Message::kUntyped);
 
-  const std::string_view X = PopOperand(state);
   // With the accumulator busy, X stands for the value already in it and is dropped.
+  DropOperands(state, 1);
   if (state.AccBusy) return true;
-  if (X == PushPattern(t)) {
+  if (X.Text == PushPattern(t)) {
     EmitLine(ctx, "! POP  ", StackRegA(t));
   } else {
-    EmitLine(ctx, "! MOV  ", RegA(t), ", ", X);
+    EmitLine(ctx, "! MOV  ", RegA(t), ", ", X.Text);
   }
-  MarkAccumulatorLoaded(state, X);
+  MarkAccumulatorLoaded(state, X.Text);
   return true;
 }
 

@@ -2,11 +2,13 @@
 // driver and the templates share, and the operand loads the templates have in common.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "codegen/generator_context.hpp"
 #include "codegen/generator_state.hpp"
@@ -67,20 +69,39 @@ inline void PushOperand(GeneratorState& state, OperandEntry entry) {
   state.OperandStack.push_back(entry);
 }
 
-// Removes the top entry and returns its text; the empty text when the stack is empty.
-inline std::string_view PopOperand(GeneratorState& state) {
-  if (state.OperandStack.empty()) return {};
-  const OperandEntry top = state.OperandStack.back();
-  state.OperandStack.pop_back();
-  return EntryText(state, top);
+// An entry of OperandStack as the templates read it: its text, and the TypeIndex of that
+// text's last character.
+struct Operand {
+  std::string_view Text;
+  int Type = kUntyped;
+};
+
+// The entry `depth` below the top (0 = top), read once for its text and its type. An entry
+// below the bottom of the stack reads as the empty text, untyped.
+inline Operand PeekOperand(const GeneratorState& state, std::size_t depth) {
+  const std::vector<OperandEntry>& stack = state.OperandStack;
+  if (depth >= stack.size()) return {};
+  const std::string_view text = EntryText(state, stack[stack.size() - 1 - depth]);
+  return {text, TypeIndexOf(text)};
 }
 
-// The TypeIndex of the entry `depth` below the top (0 = top). An entry below the bottom
-// of the stack reads as untyped.
+// Removes the top `count` entries, or as many as there are.
+inline void DropOperands(GeneratorState& state, std::size_t count) {
+  std::vector<OperandEntry>& stack = state.OperandStack;
+  stack.erase(stack.end() - static_cast<std::ptrdiff_t>(std::min(count, stack.size())),
+              stack.end());
+}
+
+// Removes the top entry and returns its text; the empty text when the stack is empty.
+inline std::string_view PopOperand(GeneratorState& state) {
+  const std::string_view text = PeekOperand(state, 0).Text;
+  DropOperands(state, 1);
+  return text;
+}
+
+// The TypeIndex of the entry `depth` below the top (0 = top); untyped below the bottom.
 inline int EntryType(const GeneratorState& state, std::size_t depth) {
-  const std::vector<OperandEntry>& stack = state.OperandStack;
-  if (depth >= stack.size()) return kUntyped;
-  return TypeIndexOf(EntryText(state, stack[stack.size() - 1 - depth]));
+  return PeekOperand(state, depth).Type;
 }
 
 namespace operand_stack_detail {
@@ -118,8 +139,8 @@ void MarkAccumulatorLoaded(GeneratorState& state, std::string_view right);
 bool LoadSingleOperand(GeneratorContext& ctx, int& t);
 
 // The common load of the two-operand templates, after the operands `left` and `right` of
-// type t were popped: brings the left value into the accumulator (pending: it is there
-// already; busy: the accumulator holds the right value, which moves to the second
+// type t were read and dropped: brings the left value into the accumulator (pending: it is
+// there already; busy: the accumulator holds the right value, which moves to the second
 // register; free: from a named operand or the machine stack) and gives the text that names
 // the right value in the operation line. The pending case, in a chain the most frequent,
 // is inline, for the walk (see Dispatch in generator.cpp).

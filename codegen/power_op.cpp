@@ -7,8 +7,10 @@ namespace exprasm {
 void EmitPowerOp(GeneratorContext& ctx) {
   GeneratorState& state = ctx.State;
 
-  int tR = EntryType(state, 0);
-  int tL = EntryType(state, 1);
+  const Operand R = PeekOperand(state, 0);
+  const Operand L = PeekOperand(state, 1);
+  int tR = R.Type;
+  int tL = L.Type;
   if (state.AccBusy) {
     // The accumulator's type stands for both operands.
     tR = state.AccType;
@@ -27,8 +29,7 @@ void EmitPowerOp(GeneratorContext& ctx) {
 
   const std::string_view marker = PushPattern(t);
   const std::string_view stackRegA = StackRegA(t);
-  const std::string_view R = PopOperand(state);
-  const std::string_view L = PopOperand(state);
+  DropOperands(state, 2);
 
   // The base (the left-hand operand) lies below the exponent on the machine stack, so the
   // routine finds the exponent pushed last. An operand already there (its StackedMarker)
@@ -36,16 +37,16 @@ void EmitPowerOp(GeneratorContext& ctx) {
   if (state.AccBusy && state.PendingOperand) {
     // The accumulator holds the base; R arrived while it was busy.
     EmitLine(ctx, "! PUSH  ", stackRegA);
-    if (R != marker) EmitLine(ctx, "! PUSH  ", R);
+    if (R.Text != marker) EmitLine(ctx, "! PUSH  ", R.Text);
     state.PendingOperand = false;
   } else if (state.AccBusy) {
     // The accumulator holds the exponent.
-    if (L != marker) EmitLine(ctx, "! PUSH  ", L);
+    if (L.Text != marker) EmitLine(ctx, "! PUSH  ", L.Text);
     EmitLine(ctx, "! PUSH  ", stackRegA);
   } else {
-    if (L != marker) EmitLine(ctx, "! PUSH  ", L);
-    if (R != marker) EmitLine(ctx, "! PUSH  ", R);
-    MarkAccumulatorLoaded(state, R);
+    if (L.Text != marker) EmitLine(ctx, "! PUSH  ", L.Text);
+    if (R.Text != marker) EmitLine(ctx, "! PUSH  ", R.Text);
+    MarkAccumulatorLoaded(state, R.Text);
   }
 
   EmitLine(ctx, "! CALL  ", PowerRoutine(t));
