@@ -54,9 +54,10 @@ void DrainIfFull(GeneratorContext& ctx) {
   ctx.OutputText.clear();
 }
 
+// Runs the template of one operator item; then a failed conversion sets ExprError.
 // Inlined into the walk, as are AccMarker and the pending case of LoadTwoOperands: a speed
 // trick, 4 694 against 4 838 instructions a line with their calls (callgrind).
-[[gnu::always_inline]] inline void Dispatch(GeneratorContext& ctx, TextPiece item) {
+[[gnu::always_inline]] inline void DispatchOperator(GeneratorContext& ctx, TextPiece item) {
   ctx.Place = item.Place();
   // Operators without a template (the other functions, punctuation, "99") generate nothing.
   if (const DispatchRow* row = kDispatchOfRow[static_cast<std::size_t>(item.Row())]) {
@@ -83,10 +84,6 @@ void DrainIfFull(GeneratorContext& ctx) {
 
 }  // namespace
 
-void DispatchOperator(GeneratorContext& ctx, TextPiece item) {
-  Dispatch(ctx, item);
-}
-
 void GenerateCode(GeneratorContext& ctx, std::string_view ExprText,
                   std::span<const TextPiece> RpnItems) {
   GeneratorState& state = ctx.State;
@@ -100,7 +97,7 @@ void GenerateCode(GeneratorContext& ctx, std::string_view ExprText,
   for (std::size_t i = 0; i < count; ++i) {
     const TextPiece item = RpnItems[i];
     if (item.IsOperator()) {
-      Dispatch(ctx, item);
+      DispatchOperator(ctx, item);
       DrainIfFull(ctx);
       continue;
     }

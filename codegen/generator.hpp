@@ -18,7 +18,4 @@ namespace exprasm {
 void GenerateCode(GeneratorContext& ctx, std::string_view ExprText,
                   std::span<const TextPiece> RpnItems);
 
-// Runs the template of one operator item; then a failed conversion sets ExprError.
-void DispatchOperator(GeneratorContext& ctx, TextPiece item);
-
 }  // namespace exprasm

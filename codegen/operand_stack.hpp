@@ -92,18 +92,6 @@ inline void DropOperands(GeneratorState& state, std::size_t count) {
               stack.end());
 }
 
-// Removes the top entry and returns its text; the empty text when the stack is empty.
-inline std::string_view PopOperand(GeneratorState& state) {
-  const std::string_view text = PeekOperand(state, 0).Text;
-  DropOperands(state, 1);
-  return text;
-}
-
-// The TypeIndex of the entry `depth` below the top (0 = top); untyped below the bottom.
-inline int EntryType(const GeneratorState& state, std::size_t depth) {
-  return PeekOperand(state, depth).Type;
-}
-
 namespace operand_stack_detail {
 
 // The rest of LoadTwoOperands, for an accumulator that does not hold the left value.
@@ -113,7 +101,7 @@ std::string_view BringLeftOperand(GeneratorContext& ctx, int t, std::string_view
 }  // namespace operand_stack_detail
 
 // The AccMarker "^" + RegA(t) + AccTypeChar as an entry: the value is in the accumulator.
-// Inline, for the walk (see Dispatch in generator.cpp).
+// Inline, for the walk (see DispatchOperator in generator.cpp).
 inline OperandEntry AccMarker(int t, std::optional<char> AccTypeChar) {
   using operand_stack_detail::MarkerTexts;
   const std::size_t c =
@@ -143,7 +131,7 @@ bool LoadSingleOperand(GeneratorContext& ctx, int& t);
 // there already; busy: the accumulator holds the right value, which moves to the second
 // register; free: from a named operand or the machine stack) and gives the text that names
 // the right value in the operation line. The pending case, in a chain the most frequent,
-// is inline, for the walk (see Dispatch in generator.cpp).
+// is inline, for the walk (see DispatchOperator in generator.cpp).
 inline std::string_view LoadTwoOperands(GeneratorContext& ctx, int t, std::string_view left,
                                         std::string_view right) {
   GeneratorState& state = ctx.State;

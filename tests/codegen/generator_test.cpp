@@ -162,22 +162,24 @@ TEST_F(GenerationDriver, AppendsEveryLineInOrderBehindWhatTheTextHolds) {
             "before\r\n! MOV   AX, A%\r\n! ADD   AX, B%\r\n! MOV   AX, C%\r\n! ADD   AX, D%");
 }
 
-TEST_F(GenerationDriver, PopOfAnEmptyStackGivesTheEmptyTextAndChangesNothing) {
-  EXPECT_EQ(PopOperand(state_), "");
+TEST_F(GenerationDriver, DroppingFromAnEmptyStackChangesNothing) {
+  DropOperands(state_, 1);
   EXPECT_EQ(state_.OperandStack.size(), 0u);
   state_.Line = "A?";
   PushOperand(state_, OperandEntry::Piece(0, 2));
-  EXPECT_EQ(PopOperand(state_), "A?");
-  EXPECT_EQ(PopOperand(state_), "");
+  EXPECT_EQ(PeekOperand(state_, 0).Text, "A?");
+  DropOperands(state_, 2);
   EXPECT_EQ(state_.OperandStack.size(), 0u);
 }
 
-TEST_F(GenerationDriver, ReadsEntriesBelowTheBottomOfTheStackAsUntyped) {
+TEST_F(GenerationDriver, ReadsEntriesBelowTheBottomOfTheStackAsEmptyAndUntyped) {
   SetStack({"A%"});
-  EXPECT_EQ(EntryType(state_, 0), kInteger);
-  EXPECT_EQ(EntryType(state_, 1), kUntyped);
+  EXPECT_EQ(PeekOperand(state_, 0).Text, "A%");
+  EXPECT_EQ(PeekOperand(state_, 0).Type, kInteger);
+  EXPECT_EQ(PeekOperand(state_, 1).Text, "");
+  EXPECT_EQ(PeekOperand(state_, 1).Type, kUntyped);
   SetStack({});
-  EXPECT_EQ(EntryType(state_, 0), kUntyped);
+  EXPECT_EQ(PeekOperand(state_, 0).Type, kUntyped);
 }
 
 }  // namespace
