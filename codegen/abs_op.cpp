@@ -17,7 +17,7 @@ void EmitAbsOp(GeneratorContext& ctx) {
   const auto end = std::to_chars(digits, digits + sizeof digits, state.AbsLabelCount).ptr;
   const std::string_view number(digits, static_cast<std::size_t>(end - digits));
 
-  const std::string_view regA = RegA(t);
+  const PaddedPiece regA = RegA(t);
   EmitLine(ctx, "! CMP  ", regA, ",0");
   EmitLine(ctx, "! JG  AbsDone", number);
   EmitLine(ctx, "! NEG  ", regA);

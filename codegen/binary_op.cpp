@@ -36,7 +36,7 @@ void EmitBinaryOp(GeneratorContext& ctx, std::string_view op) {
   if (t == kByte) op = ByteForm(op);
 
   DropOperands(state, 2);
-  const std::string_view source = LoadTwoOperands(ctx, t, left.Text, right.Text);
+  const PaddedPiece source = LoadTwoOperands(ctx, t, left.Text, right.Text);
 
   // A division of type 0 emits the empty sign-extension entry: an empty line. A byte DIV
   // divides all of AX, whose high byte nothing has cleared (a byte MUL leaves the high

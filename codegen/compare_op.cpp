@@ -21,7 +21,7 @@ void EmitCompareOp(GeneratorContext& ctx, std::string_view SetText) {
 
   DropOperands(state, 2);
 
-  std::string_view source;
+  PaddedPiece source;
   if (state.AccBusy && !state.PendingOperand && SetText == "! SETE " &&
       left.Text != PushPattern(t)) {
     // Equality does not depend on the order: compare the accumulator with the left operand

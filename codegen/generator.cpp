@@ -84,8 +84,7 @@ void DrainIfFull(GeneratorContext& ctx) {
 
 }  // namespace
 
-void GenerateCode(GeneratorContext& ctx, std::string_view ExprText,
-                  std::span<const TextPiece> RpnItems) {
+void GenerateCode(GeneratorContext& ctx, PaddedView ExprText, std::span<const TextPiece> RpnItems) {
   GeneratorState& state = ctx.State;
   state.AccBusy = false;
   state.PendingOperand = false;

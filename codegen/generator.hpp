@@ -15,7 +15,6 @@ namespace exprasm {
 // belongs on the screen (the type mismatch of the arithmetic template) goes to
 // ctx.ScreenMessages; every message also goes to ctx.Messages. With ctx.Drain, OutputText
 // is handed to it whenever kDrainBytes have gathered, and the rest stays there.
-void GenerateCode(GeneratorContext& ctx, std::string_view ExprText,
-                  std::span<const TextPiece> RpnItems);
+void GenerateCode(GeneratorContext& ctx, PaddedView ExprText, std::span<const TextPiece> RpnItems);
 
 }  // namespace exprasm

@@ -36,13 +36,15 @@ struct GeneratorContext {
 
 // Appends CR LF and then the parts, joined without separator, to OutputText: the one way
 // the code generator writes output. The room for the whole line is made at once, and
-// every part copied into it by its length. Always inlined, a speed trick: 5 981 against
-// 6 226 instructions a line with a call for each of the thirty places (callgrind).
+// every part copied into it by its length, a padded piece (an operand, a register) at one
+// width, a speed trick: 185.7 against 192.5 ms for 500 000 lines at -j 1 (4 201 against
+// 4 398 instructions a line). Always inlined, a speed trick: 5 981 against 6 226
+// instructions a line with a call for each of the thirty places (callgrind).
 template <typename... Parts>
 [[gnu::always_inline]] inline void EmitLine(GeneratorContext& ctx, const Parts&... parts) {
   const std::size_t length = kCrLf.size() + (LinePiece(parts).size() + ...);
-  char* to = CopyPiece(ctx.OutputText.Room(length), kCrLf);
-  ((to = CopyPiece(to, LinePiece(parts))), ...);
+  char* to = CopyPiece(ctx.OutputText.Room(length + kPaddedBytes), kCrLf);
+  ((to = CopyLinePiece(to, LinePiece(parts))), ...);
   ctx.OutputText.Commit(length);
 }
 

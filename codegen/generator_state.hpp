@@ -23,7 +23,7 @@ class OperandEntry {
 
   bool IsMarker() const { return length_ == kMarkerMark; }
   std::uint32_t MarkerNumber() const { return start_; }
-  std::string_view PieceOf(std::string_view line) const { return {line.data() + start_, length_}; }
+  PaddedPiece PieceOf(PaddedView line) const { return line.Piece(start_, length_); }
 
  private:
   OperandEntry(std::uint32_t start, std::uint32_t length) : start_(start), length_(length) {}
@@ -46,7 +46,7 @@ struct GeneratorState {
   // storage, so that a compile allocates nothing once an earlier one grew it.
   std::vector<OperandEntry> OperandStack;
   // The line whose pieces the operand entries are: ExprText, during a generation.
-  std::string_view Line;
+  PaddedView Line;
   bool AccBusy = false;
   bool PendingOperand = false;
   int AccType = kUntyped;

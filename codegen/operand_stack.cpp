@@ -32,9 +32,8 @@ bool LoadSingleOperand(GeneratorContext& ctx, int& t) {
   return true;
 }
 
-std::string_view operand_stack_detail::BringLeftOperand(GeneratorContext& ctx, int t,
-                                                        std::string_view left,
-                                                        std::string_view right) {
+PaddedPiece operand_stack_detail::BringLeftOperand(GeneratorContext& ctx, int t, PaddedPiece left,
+                                                   PaddedPiece right) {
   GeneratorState& state = ctx.State;
   if (state.AccBusy) {
     // The accumulator holds the right value: move it aside and fetch the left one.
@@ -47,7 +46,7 @@ std::string_view operand_stack_detail::BringLeftOperand(GeneratorContext& ctx, i
     return RegB(t);
   }
   // A saved right value lies above a saved left value on the machine stack.
-  std::string_view source = right;
+  PaddedPiece source = right;
   if (right == PushPattern(t)) {
     EmitLine(ctx, "! POP   ", StackRegB(t));
     source = RegB(t);

@@ -24,24 +24,20 @@ struct MarkerTexts {
   static constexpr std::size_t kNoChar = 256;
   static constexpr std::size_t kAccMarkersOfType = kNoChar + 1;
   static constexpr std::size_t kFirstStacked = 4 * kAccMarkersOfType;
-  struct Text {
-    std::array<char, 9> Bytes{};
-    std::uint8_t Size = 0;
-  };
-  std::array<Text, kFirstStacked + 4> Texts{};
+  PaddedTexts<kFirstStacked + 4> Texts;
 
   constexpr MarkerTexts() {
     for (std::size_t t = 0; t < 4; ++t) {
       for (std::size_t c = 0; c <= kNoChar; ++c) {
-        Text& text = Texts[t * kAccMarkersOfType + c];
-        text.Bytes[text.Size++] = '^';
-        for (char r : RegA(static_cast<int>(t)))
-          text.Bytes[text.Size++] = r;
-        if (c != kNoChar) text.Bytes[text.Size++] = static_cast<char>(c);
+        std::array<char, 8> bytes{};
+        std::size_t size = 0;
+        bytes[size++] = '^';
+        for (char r : RegA(static_cast<int>(t)).Text())
+          bytes[size++] = r;
+        if (c != kNoChar) bytes[size++] = static_cast<char>(c);
+        Texts.Set(t * kAccMarkersOfType + c, {bytes.data(), size});
       }
-      Text& stacked = Texts[kFirstStacked + t];
-      for (char p : PushPattern(static_cast<int>(t)))
-        stacked.Bytes[stacked.Size++] = p;
+      Texts.Set(kFirstStacked + t, PushPattern(static_cast<int>(t)));
     }
   }
 };
@@ -51,10 +47,9 @@ inline constinit const MarkerTexts kMarkers;
 }  // namespace operand_stack_detail
 
 // The text of an entry of OperandStack.
-inline std::string_view EntryText(const GeneratorState& state, OperandEntry entry) {
+inline PaddedPiece EntryText(const GeneratorState& state, OperandEntry entry) {
   if (!entry.IsMarker()) return entry.PieceOf(state.Line);
-  const auto& text = operand_stack_detail::kMarkers.Texts[entry.MarkerNumber()];
-  return {text.Bytes.data(), text.Size};
+  return operand_stack_detail::kMarkers.Texts[entry.MarkerNumber()];
 }
 
 // The StackedMarker PushPattern(t) as an entry.
@@ -72,7 +67,7 @@ inline void PushOperand(GeneratorState& state, OperandEntry entry) {
 // An entry of OperandStack as the templates read it: its text, and the TypeIndex of that
 // text's last character.
 struct Operand {
-  std::string_view Text;
+  PaddedPiece Text;
   int Type = kUntyped;
 };
 
@@ -81,7 +76,7 @@ struct Operand {
 inline Operand PeekOperand(const GeneratorState& state, std::size_t depth) {
   const std::vector<OperandEntry>& stack = state.OperandStack;
   if (depth >= stack.size()) return {};
-  const std::string_view text = EntryText(state, stack[stack.size() - 1 - depth]);
+  const PaddedPiece text = EntryText(state, stack[stack.size() - 1 - depth]);
   return {text, TypeIndexOf(text)};
 }
 
@@ -95,8 +90,7 @@ inline void DropOperands(GeneratorState& state, std::size_t count) {
 namespace operand_stack_detail {
 
 // The rest of LoadTwoOperands, for an accumulator that does not hold the left value.
-std::string_view BringLeftOperand(GeneratorContext& ctx, int t, std::string_view left,
-                                  std::string_view right);
+PaddedPiece BringLeftOperand(GeneratorContext& ctx, int t, PaddedPiece left, PaddedPiece right);
 
 }  // namespace operand_stack_detail
 
@@ -132,8 +126,8 @@ bool LoadSingleOperand(GeneratorContext& ctx, int& t);
 // register; free: from a named operand or the machine stack) and gives the text that names
 // the right value in the operation line. The pending case, in a chain the most frequent,
 // is inline, for the walk (see DispatchOperator in generator.cpp).
-inline std::string_view LoadTwoOperands(GeneratorContext& ctx, int t, std::string_view left,
-                                        std::string_view right) {
+inline PaddedPiece LoadTwoOperands(GeneratorContext& ctx, int t, PaddedPiece left,
+                                   PaddedPiece right) {
   GeneratorState& state = ctx.State;
   if (state.AccBusy && state.PendingOperand) {
     // The accumulator holds the left value; right is the operand kept for this operator.

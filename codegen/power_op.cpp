@@ -27,8 +27,8 @@ void EmitPowerOp(GeneratorContext& ctx) {
   if (tR == kUntyped) EmitMessage(ctx, Message::kUntyped);
   const int t = tR;
 
-  const std::string_view marker = PushPattern(t);
-  const std::string_view stackRegA = StackRegA(t);
+  const PaddedPiece marker = PushPattern(t);
+  const PaddedPiece stackRegA = StackRegA(t);
   DropOperands(state, 2);
 
   // The base (the left-hand operand) lies below the exponent on the machine stack, so the

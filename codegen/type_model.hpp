@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "frontend/padded_line.hpp"
+
 namespace exprasm {
 
 // TypeIndex values.
@@ -15,35 +17,36 @@ inline constexpr int kInteger = 2;
 inline constexpr int kLong = 3;
 inline constexpr int kString = 4;
 
-// Entries 0..3 of a table; entry 0 (untyped) is the empty text.
-using TypedTable = std::array<std::string_view, 4>;
+// Entries 0..3 of a table; entry 0 (untyped) is the empty text. Padded, as the generated
+// lines copy them.
+using TypedTable = PaddedTexts<4>;
 
 // The tables' contents, one row per table: entries 1 (byte), 2 (integer), 3 (long).
 // The PushPattern texts are stack markers, never emitted; "PUSH EX%" is such a marker like
 // the others, and each ends with its type character so that TypeIndexOf reads it.
 // clang-format off
-inline constexpr TypedTable kRegA         = {"", "AL",       "AX",         "EAX"};
-inline constexpr TypedTable kRegB         = {"", "BL",       "BX",         "EBX"};
-inline constexpr TypedTable kStackRegA    = {"", "AX",       "AX",         "EAX"};
-inline constexpr TypedTable kStackRegB    = {"", "BX",       "BX",         "EBX"};
-inline constexpr TypedTable kSignExtendOp = {"", "! CBW",    "! CWD",      "! CDQ"};
-inline constexpr TypedTable kPowerRoutine = {"", "ByteExp",  "IntegerExp", "LongExp"};
-inline constexpr TypedTable kPushPattern  = {"", "PUSH AX?", "PUSH EX%",   "PUSH EAX&"};
+inline constexpr TypedTable kRegA         = TypedTable({"", "AL",       "AX",         "EAX"});
+inline constexpr TypedTable kRegB         = TypedTable({"", "BL",       "BX",         "EBX"});
+inline constexpr TypedTable kStackRegA    = TypedTable({"", "AX",       "AX",         "EAX"});
+inline constexpr TypedTable kStackRegB    = TypedTable({"", "BX",       "BX",         "EBX"});
+inline constexpr TypedTable kSignExtendOp = TypedTable({"", "! CBW",    "! CWD",      "! CDQ"});
+inline constexpr TypedTable kPowerRoutine = TypedTable({"", "ByteExp",  "IntegerExp", "LongExp"});
+inline constexpr TypedTable kPushPattern  = TypedTable({"", "PUSH AX?", "PUSH EX%",   "PUSH EAX&"});
 // clang-format on
 
 // Entry t of a typed table. A type outside 0..3 (a string) reads the empty entry 0;
 // the templates stop before they get there, this only keeps a slip inside the table.
-constexpr std::string_view Typed(const TypedTable& table, int t) {
+constexpr PaddedPiece Typed(const TypedTable& table, int t) {
   return table[static_cast<std::size_t>(t >= kUntyped && t <= kLong ? t : kUntyped)];
 }
 // clang-format off
-constexpr std::string_view RegA(int t)         { return Typed(kRegA, t); }
-constexpr std::string_view RegB(int t)         { return Typed(kRegB, t); }
-constexpr std::string_view StackRegA(int t)    { return Typed(kStackRegA, t); }
-constexpr std::string_view StackRegB(int t)    { return Typed(kStackRegB, t); }
-constexpr std::string_view SignExtendOp(int t) { return Typed(kSignExtendOp, t); }
-constexpr std::string_view PowerRoutine(int t) { return Typed(kPowerRoutine, t); }
-constexpr std::string_view PushPattern(int t)  { return Typed(kPushPattern, t); }
+constexpr PaddedPiece RegA(int t)         { return Typed(kRegA, t); }
+constexpr PaddedPiece RegB(int t)         { return Typed(kRegB, t); }
+constexpr PaddedPiece StackRegA(int t)    { return Typed(kStackRegA, t); }
+constexpr PaddedPiece StackRegB(int t)    { return Typed(kStackRegB, t); }
+constexpr PaddedPiece SignExtendOp(int t) { return Typed(kSignExtendOp, t); }
+constexpr PaddedPiece PowerRoutine(int t) { return Typed(kPowerRoutine, t); }
+constexpr PaddedPiece PushPattern(int t)  { return Typed(kPushPattern, t); }
 // clang-format on
 
 // The type characters; the 1-based position of a character here is its TypeIndex.

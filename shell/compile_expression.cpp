@@ -35,7 +35,7 @@ void CompileTokens(CompilerState& state, TextBuffer& out, OutputDrain* drain, It
   GeneratorContext ctx{
       state.Generator, out,  state.ScreenMessages, state.Messages, state.Rpn.RpnFailed,
       state.ExprError, drain};
-  GenerateCode(ctx, state.ExprText, state.RpnItems.Pieces());
+  GenerateCode(ctx, state.ExprText.View(), state.RpnItems.Pieces());
 }
 
 void CompileExpression(std::string_view line, CompilerState& state) {

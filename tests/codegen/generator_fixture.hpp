@@ -75,9 +75,9 @@ class GeneratorTest : public ::testing::Test {
     screen_.clear();
     messages_.clear();
     exprError_ = false;
-    const TextList RpnItems = ListOf(items);
+    const TextList RpnItems = ListOf(line_.Assign(items).Text());
     GeneratorContext ctx = Context(RpnFailed);
-    GenerateCode(ctx, RpnItems.Line, RpnItems.Pieces());
+    GenerateCode(ctx, line_.View(), RpnItems.Pieces());
   }
 
   std::vector<std::string> Stack() const {
@@ -108,10 +108,10 @@ class GeneratorTest : public ::testing::Test {
   // The entries are pieces of a line, which the fixture keeps.
   void SetStack(const std::vector<std::string>& entries) {
     state_ = GeneratorState{};
-    stackLine_.clear();
+    std::string line;
     for (const std::string& entry : entries)
-      stackLine_ += entry + ' ';
-    state_.Line = stackLine_;
+      line += entry + ' ';
+    state_.Line = stackLine_.Assign(line);
     std::uint32_t start = 0;
     for (const std::string& entry : entries) {
       const auto length = static_cast<std::uint32_t>(entry.size());
@@ -120,7 +120,8 @@ class GeneratorTest : public ::testing::Test {
     }
   }
 
-  std::string stackLine_;
+  PaddedLine line_;       // the items of Generate
+  PaddedLine stackLine_;  // the entries of SetStack
   GeneratorState state_;
   TextBuffer output_;
   bool exprError_ = false;

@@ -150,10 +150,11 @@ TEST_F(GenerationDriver, AppendsEveryLineInOrderBehindWhatTheTextHolds) {
   EXPECT_EQ(LinesOf(output_), expected);
   EXPECT_EQ(output_, TextOf(expected));
 
-  const TextList RpnItems = ListOf("A% B% +");
+  PaddedLine line;
+  const TextList RpnItems = ListOf(line.Assign("A% B% +").Text());
   output_ = "before";
   GeneratorContext ctx = Context();
-  GenerateCode(ctx, RpnItems.Line, RpnItems.Pieces());
+  GenerateCode(ctx, line.View(), RpnItems.Pieces());
   EXPECT_EQ(output_, "before\r\n! MOV   AX, A%\r\n! ADD   AX, B%");
   // A template run on its own appends at once.
   SetStack({"C%", "D%"});
@@ -165,7 +166,8 @@ TEST_F(GenerationDriver, AppendsEveryLineInOrderBehindWhatTheTextHolds) {
 TEST_F(GenerationDriver, DroppingFromAnEmptyStackChangesNothing) {
   DropOperands(state_, 1);
   EXPECT_EQ(state_.OperandStack.size(), 0u);
-  state_.Line = "A?";
+  PaddedLine line;
+  state_.Line = line.Assign("A?");
   PushOperand(state_, OperandEntry::Piece(0, 2));
   EXPECT_EQ(PeekOperand(state_, 0).Text, "A?");
   DropOperands(state_, 2);

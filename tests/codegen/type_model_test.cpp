@@ -39,8 +39,8 @@ TEST(TypeIndexOf, OnlyTheLastCharacterCounts) {
 TEST(TypedTables, HoldTheTextsOfEachWidthAndNothingForUntyped) {
   struct Case {
     const char* Name;
-    std::string_view (*Table)(int);
-    TypedTable Expected;
+    PaddedPiece (*Table)(int);
+    std::array<std::string_view, 4> Expected;
   };
   const Case kCases[] = {
       {"RegA", RegA, {"", "AL", "AX", "EAX"}},

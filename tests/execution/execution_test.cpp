@@ -91,14 +91,15 @@ class Execution : public ::testing::Test {
  protected:
   // The generated text of reverse Polish items, as one expression of a run generates it.
   std::string Generate(const std::string& items) {
-    const TextList RpnItems = ListOf(items);
+    PaddedLine line;
+    const TextList RpnItems = ListOf(line.Assign(items).Text());
     GeneratorState state;
     TextBuffer output;
     std::vector<Message> screen;
     std::vector<PlacedMessage> messages;
     bool exprError = false;
     GeneratorContext ctx{state, output, screen, messages, false, exprError};
-    GenerateCode(ctx, RpnItems.Line, RpnItems.Pieces());
+    GenerateCode(ctx, line.View(), RpnItems.Pieces());
     EXPECT_TRUE(messages.empty()) << items;
     return std::string(output.View());
   }
