@@ -9,22 +9,23 @@ constexpr std::string_view kCsi = "\x1b[";
 constexpr std::string_view kOscClipboard = "\x1b]52;c;";
 constexpr char kBel = '\x07';
 
+// CSI, two numbers separated by ";", and the final byte.
+void AppendCsiPair(int first, int second, char final, std::string& out) {
+  out += kCsi;
+  out += std::to_string(first);
+  out += ';';
+  out += std::to_string(second);
+  out += final;
+}
+
 }  // namespace
 
 void AppendCursorPosition(int row, int column, std::string& out) {
-  out += kCsi;
-  out += std::to_string(row);
-  out += ';';
-  out += std::to_string(column);
-  out += 'H';
+  AppendCsiPair(row, column, 'H', out);
 }
 
 void AppendColors(int foregroundSgr, int backgroundSgr, std::string& out) {
-  out += kCsi;
-  out += std::to_string(foregroundSgr);
-  out += ';';
-  out += std::to_string(backgroundSgr);
-  out += 'm';
+  AppendCsiPair(foregroundSgr, backgroundSgr, 'm', out);
 }
 
 void AppendClipboardText(std::string_view base64, std::string& out) {
